@@ -1,0 +1,97 @@
+#pragma once
+// The whole interface between the class library and a window system. Two implementations:
+// qt (what users run) and headless (a scriptable virtual desktop for tests). Exactly one is
+// linked into a program; CreateBackend() makes it.
+
+#include <memory>
+#include <string>
+
+#include "graphics/DeviceContext.h"
+#include "graphics/PixelBuffer.h"
+#include "graphics/Types.h"
+
+namespace backend {
+
+using WindowId = int;
+using ButtonId = int;
+
+enum class MouseAction { Press, Move, Release };
+enum class MouseButton { None, Left, Right, Middle };
+
+// Buttons held and modifiers, as bits.
+enum MouseState : unsigned {
+  kShift = 1u << 0,
+  kAlt = 1u << 1,
+  kCtrl = 1u << 2,
+  kLeftHeld = 1u << 3,
+  kRightHeld = 1u << 4,
+  kMiddleHeld = 1u << 5,
+  kDoubleClick = 1u << 6,  // this press is the second of a double click
+};
+
+struct MouseInput {
+  MouseAction action = MouseAction::Move;
+  MouseButton button = MouseButton::None;  // the button pressed or released; None for moves
+  unsigned state = 0;                      // MouseState bits, after the event
+  int x = 0;                               // client coordinates of the window
+  int y = 0;
+};
+
+struct FontSpec {
+  std::string name = "MS Sans Serif";
+  int height = -11;  // negative: character height in pixels
+  TColor color = clWindowText;
+};
+
+struct WindowSpec {
+  std::string caption;
+  int outerLeft = 0;  // the frame's top-left corner on the screen
+  int outerTop = 0;
+  int clientWidth = 0;
+  int clientHeight = 0;
+  bool fixedSize = true;
+  bool minimizeBox = true;
+  bool maximizeBox = false;
+};
+
+// What a window tells its owner. Calls arrive on the event-loop thread, one at a time.
+class WindowListener {
+ public:
+  virtual ~WindowListener() = default;
+  virtual void MouseEvent(const MouseInput& input) = 0;
+  virtual void ButtonClicked(ButtonId button) = 0;
+  virtual void CloseRequested() = 0;
+};
+
+class Backend : public ScreenDevice {
+ public:
+  // Windows: created hidden; shown (and given the focus) by ShowWindow.
+  virtual WindowId CreateWindow(const WindowSpec& spec, WindowListener* listener) = 0;
+  virtual void DestroyWindow(WindowId window) = 0;
+  virtual void ShowWindow(WindowId window) = 0;
+  virtual void SetCaption(WindowId window, const std::string& caption) = 0;
+  // Shows a finished client-area image; only dirty (client coordinates) changed since the last.
+  virtual void Present(WindowId window, const PixelBuffer& client, const TRect& dirty) = 0;
+  virtual TPoint ClientToScreen(WindowId window, TPoint client) = 0;
+
+  // A native push button, a child window above everything the client image shows.
+  virtual ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
+                                const FontSpec& font, bool focused) = 0;
+  virtual void SetButtonBounds(ButtonId button, const TRect& bounds) = 0;
+  virtual void SetButtonCaption(ButtonId button, const std::string& caption) = 0;
+  virtual void DestroyButton(ButtonId button) = 0;
+
+  // Runs the event loop until Quit.
+  virtual void Run() = 0;
+  virtual void Quit() = 0;
+  // A modal error box with an error icon and an OK button; returns once it is dismissed.
+  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+
+  // ScreenDevice: ReadScreen and BitsPerPixel read the real (or virtual) screen.
+};
+
+// Creates the backend linked into this program. Raises Exception when no display can be
+// opened.
+std::unique_ptr<Backend> CreateBackend(int argc, char** argv);
+
+}  // namespace backend

@@ -1,0 +1,80 @@
+#pragma once
+// TBitmap: a picture held in memory as 32-bit pixels, with a canvas to draw on, BMP file
+// loading and saving, and the transparency settings that picture controls honour.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "graphics/Canvas.h"
+#include "graphics/PixelBuffer.h"
+#include "graphics/Property.h"
+#include "graphics/Types.h"
+#include "runtime/Object.h"
+
+// How the bitmap is saved; the pixels inside are always 32-bit. pfDevice is the display's.
+enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+// tmAuto takes the bottom-left pixel's colour as transparent; tmFixed uses TransparentColor.
+enum TTransparentMode { tmAuto, tmFixed };
+
+class TBitmap : public TObject {
+  int GetWidth() const { return pixels_.width(); }
+  void SetWidth(int w);
+  int GetHeight() const { return pixels_.height(); }
+  void SetHeight(int h);
+  TPixelFormat GetPixelFormat() const { return pixelFormat_; }
+  void SetPixelFormat(TPixelFormat f) { pixelFormat_ = f; }
+  TColor GetTransparentColor() const;
+  void SetTransparentColor(TColor c);
+  TTransparentMode GetTransparentMode() const { return transparentMode_; }
+  void SetTransparentMode(TTransparentMode m);
+  bool GetTransparent() const { return transparent_; }
+  void SetTransparent(bool t);
+  TCanvas* GetCanvas() const;
+  bool GetEmpty() const { return pixels_.empty(); }
+
+  PixelBuffer pixels_;
+  TPixelFormat pixelFormat_ = pfDevice;
+  TColor transparentColor_ = clDefault;
+  TTransparentMode transparentMode_ = tmAuto;
+  bool transparent_ = false;
+  mutable std::unique_ptr<TCanvas> canvas_;
+
+ public:
+  TBitmap();
+  ~TBitmap() override;
+
+  // Setting a size keeps the pixels of the common top-left part; new pixels are white.
+  Property<TBitmap, int, &TBitmap::GetWidth, &TBitmap::SetWidth> Width{this};
+  Property<TBitmap, int, &TBitmap::GetHeight, &TBitmap::SetHeight> Height{this};
+  Property<TBitmap, TPixelFormat, &TBitmap::GetPixelFormat, &TBitmap::SetPixelFormat> PixelFormat{this};
+  // Setting a colour other than clDefault also switches TransparentMode to tmFixed.
+  Property<TBitmap, TColor, &TBitmap::GetTransparentColor, &TBitmap::SetTransparentColor>
+      TransparentColor{this};
+  Property<TBitmap, TTransparentMode, &TBitmap::GetTransparentMode, &TBitmap::SetTransparentMode>
+      TransparentMode{this};
+  Property<TBitmap, bool, &TBitmap::GetTransparent, &TBitmap::SetTransparent> Transparent{this};
+  ReadOnlyProperty<TBitmap, TCanvas*, &TBitmap::GetCanvas> Canvas{this};
+  ReadOnlyProperty<TBitmap, bool, &TBitmap::GetEmpty> Empty{this};
+
+  void SetSize(int width, int height);
+  // Copies source's pixels, pixel format and transparency settings; nullptr empties.
+  void Assign(const TBitmap* source);
+  // Replaces the picture with the BMP file's; on failure raises and keeps the old picture.
+  void LoadFromFile(const std::string& fileName);
+  // Writes the picture as a BMP file in its pixel format (pfDevice: the display's). The
+  // previous file stays whole unless the new one was written completely.
+  void SaveToFile(const std::string& fileName) const;
+
+  // Raised after any change of size or pixels.
+  std::function<void()> OnChange;
+
+  // Platform access to the pixels. Call Modified() after writing them directly.
+  PixelBuffer& Pixels() { return pixels_; }
+  const PixelBuffer& Pixels() const { return pixels_; }
+  void Modified();
+  // The pixel value left out when drawn transparently.
+  Pixel TransparentPixel() const;
+  // The bits per pixel SaveToFile writes.
+  int SaveBitsPerPixel() const;
+};

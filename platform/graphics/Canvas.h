@@ -1,0 +1,71 @@
+#pragma once
+// TCanvas: a drawing surface over a device context, with a brush for fills and a copy mode
+// for block transfers.
+
+#include <functional>
+#include <memory>
+
+#include "graphics/DeviceContext.h"
+#include "graphics/Property.h"
+#include "graphics/Types.h"
+#include "runtime/Object.h"
+
+enum TBrushStyle { bsSolid, bsClear };
+
+class TBrush : public TObject {
+  // Accessors come first: a property names them in its type.
+  TColor GetColor() const { return color_; }
+  void SetColor(TColor c) {
+    color_ = c;
+    style_ = bsSolid;
+  }
+  TBrushStyle GetStyle() const { return style_; }
+  void SetStyle(TBrushStyle s) { style_ = s; }
+
+  TColor color_ = clWhite;
+  TBrushStyle style_ = bsSolid;
+
+ public:
+  TBrush() = default;
+  Property<TBrush, TColor, &TBrush::GetColor, &TBrush::SetColor> Color{this};
+  Property<TBrush, TBrushStyle, &TBrush::GetStyle, &TBrush::SetStyle> Style{this};
+};
+
+using TCopyMode = DWORD;
+
+class TCanvas : public TObject {
+  TBrush* GetBrush() const { return brush_.get(); }
+  TCopyMode GetCopyMode() const { return copyMode_; }
+  void SetCopyMode(TCopyMode m) { copyMode_ = m; }
+  HDC GetHandleProp() const { return GetHandle(); }
+  void SetHandleProp(HDC dc) { SetHandle(dc); }
+
+  std::unique_ptr<TBrush> brush_;
+  HDC handle_ = nullptr;
+  TCopyMode copyMode_ = SRCCOPY;
+
+ public:
+  TCanvas();
+  ~TCanvas() override;
+
+  ReadOnlyProperty<TCanvas, TBrush*, &TCanvas::GetBrush> Brush{this};
+  // The device context drawn on. Deleting the canvas detaches it without releasing it.
+  Property<TCanvas, HDC, &TCanvas::GetHandleProp, &TCanvas::SetHandleProp> Handle{this};
+  Property<TCanvas, TCopyMode, &TCanvas::GetCopyMode, &TCanvas::SetCopyMode> CopyMode{this};
+
+  // Fills rect with the brush (nothing with a clear brush).
+  void FillRect(const TRect& rect);
+  // StretchBlt from source's sourceRect onto dest with CopyMode.
+  void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);
+
+  // Raised after every drawing operation.
+  std::function<void()> OnChange;
+
+ protected:
+  virtual HDC GetHandle() const;
+  virtual void SetHandle(HDC dc);
+  // Called before drawing: lets a bitmap's canvas make its bitmap drawable.
+  virtual void Changing() {}
+  void Changed();
+  HDC StoredHandle() const { return handle_; }
+};

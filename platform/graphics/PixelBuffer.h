@@ -1,0 +1,58 @@
+#pragma once
+// A block of 32-bit pixels, rows top-down and packed (stride = width), and the row
+// operations every drawing path is built from. Rectangles are clipped here, never by callers.
+
+#include <memory>
+
+#include "graphics/Types.h"
+
+class PixelBuffer {
+ public:
+  PixelBuffer() = default;
+  // Allocates width x height pixels whose values are not yet set.
+  PixelBuffer(int width, int height);
+  PixelBuffer(const PixelBuffer& other);
+  PixelBuffer& operator=(const PixelBuffer& other);
+  PixelBuffer(PixelBuffer&& other) noexcept;
+  PixelBuffer& operator=(PixelBuffer&& other) noexcept;
+  ~PixelBuffer() = default;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+  TRect bounds() const { return TRect(0, 0, width_, height_); }
+
+  Pixel* row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+  const Pixel* row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+  Pixel at(int x, int y) const { return row(y)[x]; }
+
+  // Changes the size, keeping the pixels of the common top-left part and setting the
+  // new ones to fill.
+  void resize(int width, int height, Pixel fill);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::unique_ptr<Pixel[]> pixels_;
+};
+
+// Sets every pixel of r (clipped to the buffer) to value.
+void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value);
+
+// Copies src's srcRect one to one onto dst with its top-left at dstOrigin; the part of the
+// rectangle outside either buffer is left out on both sides alike.
+void CopyPixels(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src, const TRect& srcRect);
+
+// As CopyPixels, leaving out the source pixels equal to key (compared on red, green, blue).
+void CopyPixelsTransparent(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src,
+                           const TRect& srcRect, Pixel key);
+
+enum class StretchFilter { Nearest, Average };
+
+// Scales src's srcRect onto dst's dstRect. Equal sizes copy one to one; otherwise Nearest
+// picks the source pixel under each destination pixel's centre and Average takes the mean
+// of the source area each destination pixel covers. Rectangles with a non-positive extent
+// draw nothing. Destination pixels outside dst are left out; source pixels outside src read
+// as black. With a key, destination pixels whose source pixel equals it are left as they are.
+void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& src,
+                   const TRect& srcRect, StretchFilter filter, const Pixel* key = nullptr);
