@@ -24,6 +24,7 @@ BACK = (300, 200)
 FORE = (100, 80)
 BUTTON_CENTRE = (620, 572)
 WHITE = (255, 255, 255)
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "runtime", "lsan.supp")
 
 
 class Failure(Exception):
@@ -54,6 +55,8 @@ class Display:
                 time.sleep(0.05)
             if self.proc.poll() is None:
                 self.env = dict(os.environ, DISPLAY=self.name)
+                # Leaks inside the system's font and bus libraries are theirs, not ours.
+                self.env["LSAN_OPTIONS"] = f"suppressions={SUPPRESSIONS}:print_suppressions=0"
                 self.env.pop("WAYLAND_DISPLAY", None)
                 return self
         raise Failure("could not start Xvfb")
@@ -209,8 +212,8 @@ def test_missing_background_box_then_window(display, binary):
             check(box is not None, "no error box captioned 'quenmark-demo' appeared")
             check(display.find_window("Quenmark Demo", timeout=0.5) is None,
                   "the main window was shown before the error box was closed")
-            display.xdotool("windowactivate", "--sync", box)
-            display.xdotool("key", "--window", box, "Return")
+            display.xdotool("windowfocus", "--sync", box)
+            display.xdotool("key", "Return")
             window = display.find_window("Quenmark Demo")
             check(window is not None, "the main window did not appear after the box was closed")
         except BaseException:
