@@ -12,6 +12,7 @@
 #include "backend/Backend.h"
 #include "controls/Component.h"
 #include "controls/FormHost.h"
+#include "controls/FormDescription.h"
 #include "controls/Forms.h"
 #include "graphics/Property.h"
 #include "runtime/Exception.h"

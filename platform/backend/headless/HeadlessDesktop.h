@@ -168,6 +168,7 @@ class HeadlessBackend : public Backend {
   unsigned modifiers_ = 0;
   unsigned held_ = 0;  // MouseState bits of the buttons down
   Hit grab_;           // where events go while a button is down
+  bool buttonArmed_ = false;  // a left press on a native button waits for its release
   struct LastPress {
     MouseButton button = MouseButton::None;
     WindowId window = 0;
