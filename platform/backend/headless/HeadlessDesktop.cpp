@@ -8,37 +8,6 @@
 
 namespace backend {
 
-struct HeadlessBackend::Window {
-  WindowSpec spec;
-  WindowListener* listener = nullptr;
-  bool visible = false;
-  PixelBuffer image;
-  int presents = 0;
-  std::optional<ButtonId> focusedButton;
-};
-
-struct HeadlessBackend::Button {
-  WindowId window = 0;
-  TRect bounds;  // client coordinates
-  std::string caption;
-  FontSpec font;
-};
-
-struct HeadlessBackend::ForeignWindow {
-  TRect rect;
-  Pixel colour = 0;
-};
-
-struct HeadlessBackend::Input {
-  enum class Kind { Move, Press, Release, Space, Close, Modifiers } kind = Kind::Move;
-  TPoint at;
-  MouseButton button = MouseButton::None;
-  DoubleMode doubleMode = DoubleMode::Detect;
-  WindowId window = 0;
-  unsigned modifiers = 0;
-  long time = 0;
-};
-
 namespace {
 
 unsigned HeldBit(MouseButton button) {

@@ -122,17 +122,43 @@ class HeadlessBackend : public Backend {
   void FailNextScreenRead(std::string message);
 
  private:
-  struct Window;
-  struct Button;
-  struct ForeignWindow;
-  struct Input;
+  enum class DoubleMode { Detect, Single, Double };
+  struct Window {
+    WindowSpec spec;
+    WindowListener* listener = nullptr;
+    bool visible = false;
+    PixelBuffer image;
+    int presents = 0;
+    std::optional<ButtonId> focusedButton;
+  };
+
+  struct Button {
+    WindowId window = 0;
+    TRect bounds;  // client coordinates
+    std::string caption;
+    FontSpec font;
+  };
+
+  struct ForeignWindow {
+    TRect rect;
+    Pixel colour = 0;
+  };
+
+  struct Input {
+    enum class Kind { Move, Press, Release, Space, Close, Modifiers } kind = Kind::Move;
+    TPoint at;
+    MouseButton button = MouseButton::None;
+    DoubleMode doubleMode = DoubleMode::Detect;
+    WindowId window = 0;
+    unsigned modifiers = 0;
+    long time = 0;
+  };
   enum class Target { Nothing, Client, Button };
   struct Hit {
     Target target = Target::Nothing;
     WindowId window = 0;
     ButtonId button = 0;
   };
-  enum class DoubleMode { Detect, Single, Double };
 
   Window& FindWindowOrThrow(WindowId window);
   const Window& FindWindowOrThrow(WindowId window) const;
