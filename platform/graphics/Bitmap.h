@@ -18,9 +18,9 @@ enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit,
 enum TTransparentMode { tmAuto, tmFixed };
 
 class TBitmap : public TObject {
-  int GetWidth() const { return pixels_.width(); }
+  int GetWidth() const { return width_; }
   void SetWidth(int w);
-  int GetHeight() const { return pixels_.height(); }
+  int GetHeight() const { return height_; }
   void SetHeight(int h);
   TPixelFormat GetPixelFormat() const { return pixelFormat_; }
   void SetPixelFormat(TPixelFormat f) { pixelFormat_ = f; }
@@ -33,6 +33,9 @@ class TBitmap : public TObject {
   TCanvas* GetCanvas() const;
   bool GetEmpty() const { return pixels_.empty(); }
 
+  // The size as set; the pixels exist only while both extents are positive.
+  int width_ = 0;
+  int height_ = 0;
   PixelBuffer pixels_;
   TPixelFormat pixelFormat_ = pfDevice;
   TColor transparentColor_ = clDefault;

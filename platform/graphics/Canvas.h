@@ -64,8 +64,6 @@ class TCanvas : public TObject {
  protected:
   virtual HDC GetHandle() const;
   virtual void SetHandle(HDC dc);
-  // Called before drawing: lets a bitmap's canvas make its bitmap drawable.
-  virtual void Changing() {}
   void Changed();
   HDC StoredHandle() const { return handle_; }
 };

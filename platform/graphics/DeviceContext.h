@@ -60,6 +60,10 @@ int GetStretchBltMode(HDC dc);
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop);
 
+// Fills r (clipped to the surface) with color on a bitmap's context; returns 0 for a null or
+// screen context.
+BOOL FillRect(HDC dc, const TRect& r, TColor color);
+
 // A context over a bitmap's pixels, owned by the bitmap's canvas (platform use).
 HDC CreateBitmapDC(TBitmap* bitmap);
 void DeleteBitmapDC(HDC dc);

@@ -53,6 +53,7 @@ enum class StretchFilter { Nearest, Average };
 // picks the source pixel under each destination pixel's centre and Average takes the mean
 // of the source area each destination pixel covers. Rectangles with a non-positive extent
 // draw nothing. Destination pixels outside dst are left out; source pixels outside src read
-// as black. With a key, destination pixels whose source pixel equals it are left as they are.
+// as black. With a key, destination pixels whose source pixel equals it (or, one to one, lies
+// outside src) are left as they are.
 void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& src,
                    const TRect& srcRect, StretchFilter filter, const Pixel* key = nullptr);

@@ -1,0 +1,122 @@
+#include "graphics/Bitmap.h"
+
+#include "graphics/DeviceContext.h"
+
+namespace {
+
+constexpr Pixel kNewPixel = 0xFFFFFFFFu;  // new bitmap area is white
+
+// The canvas of a bitmap: its handle is a context over the bitmap's own pixels, made when
+// first asked for and deleted with the canvas.
+class TBitmapCanvas : public TCanvas {
+ public:
+  explicit TBitmapCanvas(TBitmap* bitmap) : bitmap_(bitmap) {}
+  ~TBitmapCanvas() override {
+    if (dc_) DeleteBitmapDC(dc_);
+  }
+
+ protected:
+  HDC GetHandle() const override {
+    if (!dc_) dc_ = CreateBitmapDC(bitmap_);
+    return dc_;
+  }
+  // A bitmap's canvas always draws on its bitmap.
+  void SetHandle(HDC) override {}
+
+ private:
+  TBitmap* bitmap_;
+  mutable HDC dc_ = nullptr;
+};
+
+}  // namespace
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetWidth(int w) { SetSize(w, height_); }
+void TBitmap::SetHeight(int h) { SetSize(width_, h); }
+
+void TBitmap::SetSize(int width, int height) {
+  width = width < 0 ? 0 : width;
+  height = height < 0 ? 0 : height;
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  pixels_.resize(width, height, kNewPixel);
+  Modified();
+}
+
+TColor TBitmap::GetTransparentColor() const {
+  if (transparentMode_ == tmFixed) return transparentColor_;
+  if (pixels_.empty()) return clDefault;
+  return ColorFromPixel(pixels_.row(pixels_.height() - 1)[0]);
+}
+
+void TBitmap::SetTransparentColor(TColor c) {
+  transparentColor_ = c;
+  transparentMode_ = c == clDefault ? tmAuto : tmFixed;
+  Modified();
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode m) {
+  transparentMode_ = m;
+  if (m == tmAuto) transparentColor_ = clDefault;
+  Modified();
+}
+
+void TBitmap::SetTransparent(bool t) {
+  if (t == transparent_) return;
+  transparent_ = t;
+  Modified();
+}
+
+TCanvas* TBitmap::GetCanvas() const {
+  if (!canvas_) canvas_ = std::make_unique<TBitmapCanvas>(const_cast<TBitmap*>(this));
+  return canvas_.get();
+}
+
+void TBitmap::Assign(const TBitmap* source) {
+  if (source == this) return;
+  if (!source) {
+    SetSize(0, 0);
+    return;
+  }
+  width_ = source->width_;
+  height_ = source->height_;
+  pixels_ = source->pixels_;
+  pixelFormat_ = source->pixelFormat_;
+  transparentColor_ = source->transparentColor_;
+  transparentMode_ = source->transparentMode_;
+  transparent_ = source->transparent_;
+  Modified();
+}
+
+void TBitmap::Modified() {
+  if (OnChange) OnChange();
+}
+
+Pixel TBitmap::TransparentPixel() const {
+  return PixelFromColor(ColorToRGB(GetTransparentColor()));
+}
+
+int TBitmap::SaveBitsPerPixel() const {
+  switch (pixelFormat_) {
+    case pf1bit:
+      return 1;
+    case pf4bit:
+      return 4;
+    case pf8bit:
+      return 8;
+    case pf15bit:
+    case pf16bit:
+      return 16;
+    case pf24bit:
+      return 24;
+    case pf32bit:
+      return 32;
+    case pfDevice:
+    case pfCustom:
+      break;
+  }
+  return DisplayBitsPerPixel();
+}

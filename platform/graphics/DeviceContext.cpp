@@ -1,0 +1,85 @@
+#include "graphics/DeviceContext.h"
+
+#include <utility>
+
+#include "graphics/Bitmap.h"
+#include "graphics/PixelBuffer.h"
+
+// A context draws on a bitmap's pixels or reads the whole screen.
+struct DeviceContext {
+  enum class Kind { Bitmap, Screen };
+  Kind kind;
+  TBitmap* bitmap = nullptr;
+  int stretchMode = BLACKONWHITE;
+};
+
+// The desktop window has no object behind it; its handle is a fixed address.
+struct WindowHandle {};
+
+namespace {
+
+// The display belongs to the whole process, as it does on any window system.
+ScreenDevice* g_screen = nullptr;
+int g_outstandingScreenDCs = 0;
+WindowHandle g_desktop;
+
+}  // namespace
+
+void InstallScreenDevice(ScreenDevice* screen) { g_screen = screen; }
+ScreenDevice* InstalledScreenDevice() { return g_screen; }
+int DisplayBitsPerPixel() { return g_screen ? g_screen->BitsPerPixel() : 32; }
+
+HWND GetDesktopWindow() { return &g_desktop; }
+
+HDC GetDC(HWND window) {
+  if (window != &g_desktop || !g_screen) return nullptr;
+  ++g_outstandingScreenDCs;
+  return new DeviceContext{DeviceContext::Kind::Screen};
+}
+
+int ReleaseDC(HWND window, HDC dc) {
+  if (window != &g_desktop || !dc || dc->kind != DeviceContext::Kind::Screen) return 0;
+  --g_outstandingScreenDCs;
+  delete dc;
+  return 1;
+}
+
+int OutstandingScreenDCs() { return g_outstandingScreenDCs; }
+
+HDC CreateBitmapDC(TBitmap* bitmap) { return new DeviceContext{DeviceContext::Kind::Bitmap, bitmap}; }
+void DeleteBitmapDC(HDC dc) { delete dc; }
+
+int SetStretchBltMode(HDC dc, int mode) {
+  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  return std::exchange(dc->stretchMode, mode);
+}
+
+int GetStretchBltMode(HDC dc) { return dc ? dc->stretchMode : 0; }
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                int srcWidth, int srcHeight, DWORD rop) {
+  if (!dst || !src || rop != SRCCOPY || dst->kind != DeviceContext::Kind::Bitmap) return 0;
+  PixelBuffer& target = dst->bitmap->Pixels();
+  const TRect dstRect = Bounds(x, y, width, height);
+  const StretchFilter filter =
+      dst->stretchMode == HALFTONE ? StretchFilter::Average : StretchFilter::Nearest;
+  if (src->kind == DeviceContext::Kind::Bitmap) {
+    StretchPixels(target, dstRect, src->bitmap->Pixels(), Bounds(srcX, srcY, srcWidth, srcHeight),
+                  filter);
+  } else {
+    if (srcWidth <= 0 || srcHeight <= 0 || !g_screen) return 0;
+    // The screen is read into a buffer of the source rectangle's size, then transferred.
+    PixelBuffer grabbed(srcWidth, srcHeight);
+    g_screen->ReadScreen(Bounds(srcX, srcY, srcWidth, srcHeight), grabbed);
+    StretchPixels(target, dstRect, grabbed, grabbed.bounds(), filter);
+  }
+  dst->bitmap->Modified();
+  return 1;
+}
+
+BOOL FillRect(HDC dc, const TRect& r, TColor color) {
+  if (!dc || dc->kind != DeviceContext::Kind::Bitmap) return 0;
+  FillPixels(dc->bitmap->Pixels(), r, PixelFromColor(ColorToRGB(color)));
+  dc->bitmap->Modified();
+  return 1;
+}

@@ -1,0 +1,208 @@
+#include "graphics/PixelBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+PixelBuffer::PixelBuffer(int width, int height)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  if (width_ == 0 || height_ == 0) {
+    width_ = height_ = 0;
+    return;
+  }
+  pixels_ = std::make_unique_for_overwrite<Pixel[]>(static_cast<std::size_t>(width_) * height_);
+}
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.width_, other.height_) {
+  if (!empty())
+    std::memcpy(pixels_.get(), other.pixels_.get(),
+                static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
+}
+
+PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
+  if (this != &other) {
+    if (width_ == other.width_ && height_ == other.height_) {
+      if (!empty())
+        std::memcpy(pixels_.get(), other.pixels_.get(),
+                    static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
+    } else {
+      PixelBuffer copy(other);
+      *this = std::move(copy);
+    }
+  }
+  return *this;
+}
+
+PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      pixels_(std::move(other.pixels_)) {}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  pixels_ = std::move(other.pixels_);
+  return *this;
+}
+
+void PixelBuffer::resize(int width, int height, Pixel fill) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  PixelBuffer next(width, height);
+  FillPixels(next, next.bounds(), fill);
+  CopyPixels(next, TPoint(0, 0), *this, bounds());
+  *this = std::move(next);
+}
+
+void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value) {
+  TRect clip;
+  if (!IntersectRect(clip, r, dst.bounds())) return;
+  const auto count = static_cast<std::size_t>(clip.Width());
+  for (int y = clip.Top; y < clip.Bottom; ++y) std::fill_n(dst.row(y) + clip.Left, count, value);
+}
+
+namespace {
+
+// Clips a one-to-one transfer of src's srcRect to dst at dstOrigin so that both the source
+// and the destination lie inside their buffers. Returns false when nothing is left.
+bool ClipTransfer(const PixelBuffer& dst, TPoint& dstOrigin, const PixelBuffer& src,
+                  TRect& srcRect) {
+  TRect s;
+  if (!IntersectRect(s, srcRect, src.bounds())) return false;
+  TPoint d(dstOrigin.x + (s.Left - srcRect.Left), dstOrigin.y + (s.Top - srcRect.Top));
+  const TRect destWanted = Bounds(d.x, d.y, s.Width(), s.Height());
+  TRect dd;
+  if (!IntersectRect(dd, destWanted, dst.bounds())) return false;
+  s = Bounds(s.Left + (dd.Left - d.x), s.Top + (dd.Top - d.y), dd.Width(), dd.Height());
+  dstOrigin = TPoint(dd.Left, dd.Top);
+  srcRect = s;
+  return true;
+}
+
+}  // namespace
+
+void CopyPixels(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src, const TRect& srcRect) {
+  TRect s = srcRect;
+  if (!ClipTransfer(dst, dstOrigin, src, s)) return;
+  const std::size_t bytes = static_cast<std::size_t>(s.Width()) * sizeof(Pixel);
+  for (int y = 0; y < s.Height(); ++y)
+    std::memmove(dst.row(dstOrigin.y + y) + dstOrigin.x, src.row(s.Top + y) + s.Left, bytes);
+}
+
+namespace {
+
+void CopyRowTransparent(Pixel* out, const Pixel* in, int count, Pixel key) {
+  const Pixel rgbKey = key & 0x00FFFFFFu;
+  for (int x = 0; x < count; ++x) {
+    const Pixel p = in[x];
+    if ((p & 0x00FFFFFFu) != rgbKey) out[x] = p;
+  }
+}
+
+}  // namespace
+
+void CopyPixelsTransparent(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src,
+                           const TRect& srcRect, Pixel key) {
+  TRect s = srcRect;
+  if (!ClipTransfer(dst, dstOrigin, src, s)) return;
+  for (int y = 0; y < s.Height(); ++y)
+    CopyRowTransparent(dst.row(dstOrigin.y + y) + dstOrigin.x, src.row(s.Top + y) + s.Left,
+                       s.Width(), key);
+}
+
+namespace {
+
+constexpr Pixel kOutsideSource = 0xFF000000u;
+
+Pixel SourceAt(const PixelBuffer& src, int x, int y) {
+  if (x < 0 || y < 0 || x >= src.width() || y >= src.height()) return kOutsideSource;
+  return src.row(y)[x];
+}
+
+// For each destination column (or row) i of n, the first source column of its span and the
+// number of source columns it covers, for a source extent of m.
+struct Span {
+  int first;
+  int count;
+};
+std::vector<Span> AverageSpans(int n, int m) {
+  std::vector<Span> spans(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const auto a = static_cast<int>(static_cast<std::int64_t>(i) * m / n);
+    auto b = static_cast<int>((static_cast<std::int64_t>(i) + 1) * m / n);
+    if (b <= a) b = a + 1;
+    spans[static_cast<std::size_t>(i)] = {a, b - a};
+  }
+  return spans;
+}
+
+std::vector<int> NearestIndices(int n, int m) {
+  std::vector<int> idx(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    idx[static_cast<std::size_t>(i)] =
+        static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * m / (2 * static_cast<std::int64_t>(n)));
+  return idx;
+}
+
+}  // namespace
+
+void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& src,
+                   const TRect& srcRect, StretchFilter filter, const Pixel* key) {
+  const int dw = dstRect.Width(), dh = dstRect.Height();
+  const int sw = srcRect.Width(), sh = srcRect.Height();
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  if (dw == sw && dh == sh) {
+    // One to one: source pixels outside src read as black, like any other stretch.
+    TRect inside;
+    const bool covered = IntersectRect(inside, srcRect, src.bounds()) && inside == srcRect;
+    if (!covered) {
+      TRect clip;
+      if (!key && IntersectRect(clip, dstRect, dst.bounds())) FillPixels(dst, clip, kOutsideSource);
+    }
+    if (key)
+      CopyPixelsTransparent(dst, TPoint(dstRect.Left, dstRect.Top), src, srcRect, *key);
+    else
+      CopyPixels(dst, TPoint(dstRect.Left, dstRect.Top), src, srcRect);
+    return;
+  }
+  TRect visible;
+  if (!IntersectRect(visible, dstRect, dst.bounds())) return;
+  const Pixel rgbKey = key ? (*key & 0x00FFFFFFu) : 0;
+  if (filter == StretchFilter::Nearest) {
+    const std::vector<int> xs = NearestIndices(dw, sw);
+    const std::vector<int> ys = NearestIndices(dh, sh);
+    for (int y = visible.Top; y < visible.Bottom; ++y) {
+      const int sy = srcRect.Top + ys[static_cast<std::size_t>(y - dstRect.Top)];
+      Pixel* out = dst.row(y);
+      for (int x = visible.Left; x < visible.Right; ++x) {
+        const Pixel p = SourceAt(src, srcRect.Left + xs[static_cast<std::size_t>(x - dstRect.Left)], sy);
+        if (!key || (p & 0x00FFFFFFu) != rgbKey) out[x] = p;
+      }
+    }
+    return;
+  }
+  const std::vector<Span> xs = AverageSpans(dw, sw);
+  const std::vector<Span> ys = AverageSpans(dh, sh);
+  for (int y = visible.Top; y < visible.Bottom; ++y) {
+    const Span vy = ys[static_cast<std::size_t>(y - dstRect.Top)];
+    Pixel* out = dst.row(y);
+    for (int x = visible.Left; x < visible.Right; ++x) {
+      const Span vx = xs[static_cast<std::size_t>(x - dstRect.Left)];
+      std::uint64_t r = 0, g = 0, b = 0;
+      for (int j = 0; j < vy.count; ++j)
+        for (int i = 0; i < vx.count; ++i) {
+          const Pixel p = SourceAt(src, srcRect.Left + vx.first + i, srcRect.Top + vy.first + j);
+          r += (p >> 16) & 0xFF;
+          g += (p >> 8) & 0xFF;
+          b += p & 0xFF;
+        }
+      const auto n = static_cast<std::uint64_t>(vx.count) * vy.count;
+      const Pixel p = RgbPixel(static_cast<unsigned>((r + n / 2) / n),
+                               static_cast<unsigned>((g + n / 2) / n),
+                               static_cast<unsigned>((b + n / 2) / n));
+      if (!key || (p & 0x00FFFFFFu) != rgbKey) out[x] = p;
+    }
+  }
+}

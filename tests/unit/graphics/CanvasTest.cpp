@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/Bitmap.h"
+#include "graphics/DeviceContext.h"
+
+namespace {
+
+// One letter per pixel, rows separated by '|', so whole tiny pictures compare at once.
+std::string Picture(const TBitmap& bmp) {
+  std::string s;
+  for (int y = 0; y < bmp.Height; ++y) {
+    if (y) s += '|';
+    for (int x = 0; x < bmp.Width; ++x) {
+      switch (ColorFromPixel(bmp.Pixels().at(x, y))) {
+        case clWhite: s += 'W'; break;
+        case clRed: s += 'R'; break;
+        case clBlue: s += 'B'; break;
+        case clBlack: s += 'K'; break;
+        default: s += '?';
+      }
+    }
+  }
+  return s;
+}
+
+void Paint(TBitmap& bmp, TColor color) {
+  bmp.Canvas->Brush->Color = color;
+  bmp.Canvas->FillRect(Rect(0, 0, bmp.Width, bmp.Height));
+}
+
+TEST(Bitmap, NewAreaIsWhiteAndSizeSurvivesSettingOneExtentAtATime) {
+  TBitmap bmp;
+  bmp.Width = 3;
+  EXPECT_TRUE(bmp.Empty);
+  bmp.Height = 2;
+  EXPECT_EQ(bmp.Width, 3);
+  EXPECT_EQ(Picture(bmp), "WWW|WWW");
+  Paint(bmp, clRed);
+  bmp.Width = 4;
+  EXPECT_EQ(Picture(bmp), "RRRW|RRRW");
+}
+
+TEST(Canvas, FillRectClipsAtEveryEdge) {
+  struct Case {
+    TRect r;
+    const char* expected;
+  } const cases[] = {
+      {{-2, -2, 2, 2}, "RRWW|RRWW|WWWW"},
+      {{2, 1, 9, 9}, "WWWW|WWRR|WWRR"},
+      {{1, 0, 3, 3}, "WRRW|WRRW|WRRW"},
+      {{-5, -5, 50, 50}, "RRRR|RRRR|RRRR"},
+      {{4, 0, 8, 3}, "WWWW|WWWW|WWWW"},  // touches the right edge only
+      {{2, 2, 1, 3}, "WWWW|WWWW|WWWW"},  // inverted
+  };
+  for (const auto& c : cases) {
+    TBitmap bmp;
+    bmp.SetSize(4, 3);
+    bmp.Canvas->Brush->Color = clRed;
+    bmp.Canvas->FillRect(c.r);
+    EXPECT_EQ(Picture(bmp), c.expected) << c.r.Left << "," << c.r.Top;
+  }
+}
+
+TEST(Canvas, CopyRectOneToOneClipsSourceAndDestinationAlike) {
+  TBitmap src;
+  src.SetSize(3, 2);
+  Paint(src, clBlue);
+  src.Canvas->Brush->Color = clRed;
+  src.Canvas->FillRect(Rect(0, 0, 1, 2));  // "RBB|RBB"
+  struct Case {
+    TRect dst, srcRect;
+    const char* expected;
+  } const cases[] = {
+      {{0, 0, 3, 2}, {0, 0, 3, 2}, "RBBW|RBBW|WWWW"},
+      {{1, 1, 4, 3}, {0, 0, 3, 2}, "WWWW|WRBB|WRBB"},
+      {{2, 0, 5, 2}, {0, 0, 3, 2}, "WWRB|WWRB|WWWW"},      // past the right edge
+      {{-1, 0, 2, 2}, {0, 0, 3, 2}, "BBWW|BBWW|WWWW"},     // before the left edge
+      {{0, -1, 3, 1}, {0, 0, 3, 2}, "RBBW|WWWW|WWWW"},     // above the top
+      {{0, 0, 2, 2}, {1, 0, 3, 2}, "BBWW|BBWW|WWWW"},
+  };
+  for (const auto& c : cases) {
+    TBitmap dst;
+    dst.SetSize(4, 3);
+    dst.Canvas->CopyRect(c.dst, src.Canvas, c.srcRect);
+    EXPECT_EQ(Picture(dst), c.expected) << c.dst.Left << "," << c.dst.Top;
+  }
+}
+
+TEST(Canvas, CopyFromEmptyBitmapLeavesDestination) {
+  TBitmap empty, dst;
+  dst.SetSize(2, 2);
+  Paint(dst, clRed);
+  dst.Canvas->CopyRect(Rect(0, 0, 2, 2), empty.Canvas, Rect(0, 0, 0, 0));
+  EXPECT_EQ(Picture(dst), "RR|RR");
+}
+
+TEST(StretchBlt, HalftoneAveragesAndEqualSizesCopyOneToOne) {
+  TBitmap src, dst;
+  src.SetSize(2, 1);
+  src.Pixels().row(0)[0] = RgbPixel(0, 0, 0);
+  src.Pixels().row(0)[1] = RgbPixel(200, 100, 50);
+  dst.SetSize(1, 1);
+  SetStretchBltMode(dst.Canvas->Handle, HALFTONE);
+  dst.Canvas->CopyRect(Rect(0, 0, 1, 1), src.Canvas, Rect(0, 0, 2, 1));
+  EXPECT_EQ(dst.Pixels().at(0, 0), RgbPixel(100, 50, 25));
+
+  dst.SetSize(2, 1);
+  dst.Canvas->CopyRect(Rect(0, 0, 2, 1), src.Canvas, Rect(0, 0, 2, 1));
+  EXPECT_EQ(dst.Pixels().at(0, 0), src.Pixels().at(0, 0));
+  EXPECT_EQ(dst.Pixels().at(1, 0), src.Pixels().at(1, 0));
+}
+
+TEST(Bitmap, TransparencySettingsAndAssign) {
+  TBitmap a;
+  a.SetSize(2, 2);
+  Paint(a, clBlue);
+  EXPECT_EQ(a.TransparentMode, tmAuto);
+  EXPECT_EQ(a.TransparentColor, clBlue);  // bottom-left pixel while automatic
+  a.TransparentColor = clWhite;
+  EXPECT_EQ(a.TransparentMode, tmFixed);
+  a.Transparent = true;
+  a.PixelFormat = pf24bit;
+
+  TBitmap b;
+  b.Assign(&a);
+  EXPECT_EQ(b.TransparentColor, clWhite);
+  EXPECT_EQ(b.TransparentMode, tmFixed);
+  EXPECT_TRUE(b.Transparent);
+  EXPECT_EQ(b.PixelFormat, pf24bit);
+  EXPECT_EQ(Picture(b), "BB|BB");
+  Paint(b, clRed);  // a copy: the source stays as it was
+  EXPECT_EQ(Picture(a), "BB|BB");
+}
+
+// A screen of known pixels: x + y * 1000 in the blue and green channels.
+class FakeScreen : public ScreenDevice {
+ public:
+  void ReadScreen(const TRect& r, PixelBuffer& dst) override {
+    ++reads;
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x) dst.row(y)[x] = 0xFF000000u | ((r.Left + x) + (r.Top + y) * 1000);
+  }
+  int BitsPerPixel() const override { return 16; }
+  int reads = 0;
+};
+
+TEST(ScreenDC, CopiesScreenRectangleIntoBitmapAndCountsContexts) {
+  FakeScreen screen;
+  InstallScreenDevice(&screen);
+  const HWND desktop = GetDesktopWindow();
+  const HDC dc = GetDC(desktop);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(OutstandingScreenDCs(), 1);
+  {
+    TCanvas screenCanvas;
+    screenCanvas.Handle = dc;
+    TBitmap capture;
+    capture.Width = 3;
+    capture.Height = 2;
+    EXPECT_EQ(capture.SaveBitsPerPixel(), 16);  // the display's format
+    capture.Canvas->CopyRect(Rect(0, 0, 3, 2), &screenCanvas, Rect(10, 20, 13, 22));
+    EXPECT_EQ(capture.Pixels().at(0, 0), 0xFF000000u | 20010);
+    EXPECT_EQ(capture.Pixels().at(2, 1), 0xFF000000u | 21012);
+  }
+  EXPECT_EQ(ReleaseDC(desktop, dc), 1);
+  EXPECT_EQ(OutstandingScreenDCs(), 0);
+  InstallScreenDevice(nullptr);
+  EXPECT_EQ(GetDC(desktop), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "graphics/Types.h"
+
+namespace {
+
+struct IntersectCase {
+  TRect a, b;
+  bool nonEmpty;
+  TRect expected;
+};
+
+TEST(IntersectRect, LargerLeftTopSmallerRightBottomAndTouchingIsEmpty) {
+  const IntersectCase cases[] = {
+      {{0, 0, 10, 10}, {5, 5, 15, 15}, true, {5, 5, 10, 10}},
+      {{5, 5, 15, 15}, {0, 0, 10, 10}, true, {5, 5, 10, 10}},
+      {{0, 0, 10, 10}, {2, 3, 4, 5}, true, {2, 3, 4, 5}},
+      {{-5, -5, 1, 1}, {0, 0, 10, 10}, true, {0, 0, 1, 1}},
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {}},  // touching on the right
+      {{0, 0, 10, 10}, {0, 10, 10, 20}, false, {}},  // touching at the bottom
+      {{0, 0, 10, 10}, {-3, 0, 0, 10}, false, {}},   // touching on the left
+      {{0, 0, 10, 10}, {0, -4, 10, 0}, false, {}},   // touching at the top
+      {{0, 0, 10, 10}, {20, 20, 30, 30}, false, {}},
+      {{0, 0, 0, 0}, {0, 0, 10, 10}, false, {}},
+      {{0, 0, 10, 10}, {5, 2, 5, 8}, false, {}},  // zero width
+  };
+  for (const auto& c : cases) {
+    TRect out(99, 99, 99, 99);
+    EXPECT_EQ(IntersectRect(out, c.a, c.b), c.nonEmpty);
+    if (c.nonEmpty) {
+      EXPECT_EQ(out, c.expected);
+    }
+  }
+}
+
+TEST(Colors, SystemColoursResolveAndPixelsSwapChannels) {
+  EXPECT_EQ(ColorToRGB(clWhite), clWhite);
+  EXPECT_EQ(ColorToRGB(clBtnFace) >> 24, 0);
+  EXPECT_EQ(PixelFromColor(clRed), 0xFFFF0000u);
+  EXPECT_EQ(PixelFromColor(clBlue), 0xFF0000FFu);
+  EXPECT_EQ(ColorFromPixel(0xFF123456u), 0x563412);
+}
+
+}  // namespace
