@@ -37,4 +37,5 @@ class TButton : public TControl {
 
  protected:
   void BoundsChanged(const TRect& old) override;
+  void LeavingParent() override { DestroyHandle(); }
 };

@@ -69,6 +69,8 @@ class TControl : public TComponent {
  protected:
   // Called after the bounds changed from old to the current ones.
   virtual void BoundsChanged(const TRect& old);
+  // Called before a live control leaves its parent form (not when it is being destroyed).
+  virtual void LeavingParent() {}
 };
 
 class TGraphicControl : public TControl {

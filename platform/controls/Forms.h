@@ -167,3 +167,12 @@ class TForm : public TComponent, private backend::WindowListener {
   PixelBuffer buffer_;              // the client image, kept across events
   TRect invalid_;                   // union of what changed since the last present
 };
+
+template <class F>
+void TForm::Guarded(TObject* sender, F&& call) {
+  try {
+    call();
+  } catch (...) {
+    host_.HandleException(sender);
+  }
+}
