@@ -91,6 +91,7 @@ class HeadlessBackend : public Backend {
   struct ErrorBox {
     std::string caption;
     std::string text;
+    friend bool operator==(const ErrorBox&, const ErrorBox&) = default;
   };
   const std::vector<ErrorBox>& ErrorBoxes() const { return errorBoxes_; }
   void ClearErrorBoxes() { errorBoxes_.clear(); }

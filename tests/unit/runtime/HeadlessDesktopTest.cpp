@@ -289,7 +289,7 @@ TEST_F(HeadlessDesktopTest, ScreenShowsDesktopFrameClientButtonAndForeignWindows
   };
   const Probe probes[] = {
       {"desktop", TPoint(1000, 900), B::kDesktopColour},
-      {"left border", TPoint(50, 80), B::kFrameColour},
+      {"left border", TPoint(50, 100), B::kFrameColour},
       {"top border", TPoint(100, 40), B::kFrameColour},
       {"title bar", TPoint(100, 40 + B::kBorder), B::kTitleBarColour},
       {"bottom border", TPoint(100, Screen(0, 100).y), B::kFrameColour},
@@ -331,7 +331,7 @@ TEST_F(HeadlessDesktopTest, ReadsBeyondTheScreenAsBlackAndHiddenWindowsAsNothing
   const Pixel black = PixelFromColor(clBlack);
   WindowSpec spec;
   spec.outerLeft = 1200;
-  spec.outerTop = 1000;
+  spec.outerTop = 1004 - B::kBorder - B::kTitleBar;  // client area from y = 1004
   spec.clientWidth = 200;
   spec.clientHeight = 200;
   const WindowId edge = desktop.CreateWindow(spec, &recorder);
@@ -340,12 +340,12 @@ TEST_F(HeadlessDesktopTest, ReadsBeyondTheScreenAsBlackAndHiddenWindowsAsNothing
   const WindowId hidden = desktop.CreateWindow(spec, &recorder);
   desktop.Present(hidden, Solid(200, 200, RgbPixel(7, 7, 7)), TRect(0, 0, 200, 200));
 
-  PixelBuffer corner(40, 40);
-  desktop.ReadScreen(TRect(1260, 1004, 1300, 1044), corner);
-  EXPECT_EQ(corner.at(0, 0), B::kFrameColour);                     // (1260, 1004)
-  EXPECT_EQ(corner.at(19, 19), RgbPixel(9, 9, 9));               // client, on screen
-  EXPECT_EQ(corner.at(20, 19), black);                           // x = 1280
-  EXPECT_EQ(corner.at(19, 20), black);                           // y = 1024
+  PixelBuffer corner(100, 40);
+  desktop.ReadScreen(TRect(1200, 1000, 1300, 1040), corner);
+  EXPECT_EQ(corner.at(0, 0), B::kFrameColour);        // (1200, 1000)
+  EXPECT_EQ(corner.at(79, 23), RgbPixel(9, 9, 9));  // (1279, 1023): client, on the screen
+  EXPECT_EQ(corner.at(80, 23), black);              // x = 1280
+  EXPECT_EQ(corner.at(79, 24), black);              // y = 1024
 
   PixelBuffer before(20, 20);
   desktop.ReadScreen(TRect(-10, -10, 10, 10), before);
