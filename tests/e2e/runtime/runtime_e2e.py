@@ -67,6 +67,9 @@ def test_window_button_and_close(display, binary):
         geometry = display.geometry(window)
         check(geometry == (*ORIGIN, *SIZE), f"window geometry {geometry}")
         inside = (ORIGIN[0] + PICTURE[0] + PICTURE[2] - 1, ORIGIN[1] + PICTURE[1] + PICTURE[3] - 1)
+        deadline = time.time() + 10  # mapped is not yet painted
+        while pixel(display, *inside) != (255, 0, 0) and time.time() < deadline:
+            time.sleep(0.1)
         check(pixel(display, *inside) == (255, 0, 0), f"picture pixel {pixel(display, *inside)}")
         beside = (inside[0] + 1, inside[1])
         check(pixel(display, *beside) != (255, 0, 0), "the picture spills past its bounds")
