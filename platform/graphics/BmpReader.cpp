@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "graphics/Bmp.h"
@@ -24,9 +23,10 @@ constexpr char kIndexPastTable[] = "Bitmap colour index is past the colour table
 // screen or scanner; such a value means the header is damaged.
 constexpr std::int64_t kMaxDensity = 1'000'000;
 // A run-length stream of n bytes is taken to describe at most n * kMaxRlePixelsPerByte
-// pixels (an end-of-line code, two bytes, finishes a row of at most kMaxBmpSide pixels).
-// This keeps a few bytes from making the reader allocate a huge picture.
-constexpr std::int64_t kMaxRlePixelsPerByte = kMaxBmpSide;
+// pixels: runs set at most 255 pixels per two bytes, and the margin above that leaves room
+// for skipped pixels (deltas, early line ends). This keeps a few bytes from making the
+// reader allocate a huge picture.
+constexpr std::int64_t kMaxRlePixelsPerByte = 256;
 
 [[noreturn]] void ThrowReadError() { throw EReadError("Stream read error"); }
 [[noreturn]] void ThrowInvalid(const char* message) { throw EInvalidGraphic(message); }
@@ -302,9 +302,7 @@ void DecodeUncompressed(Bytes data, const Header& h, const Masks& masks, const P
   if (stride * (height - 1) + lastRow > data.size()) ThrowReadError();
 
   const bool plain32 = h.bitsPerPixel == 32 && masks.rgb == std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
-  const std::optional<FieldDecoder> fields =
-      (h.bitsPerPixel == 16 || (h.bitsPerPixel == 32 && !plain32)) ? std::optional<FieldDecoder>(masks.rgb)
-                                                                   : std::nullopt;
+  const FieldDecoder fields(masks.rgb);  // all-zero masks for the depths that have none
   const bool checkIndices = h.bitsPerPixel <= 8 && !pal.complete;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* src = data.data() + stride * static_cast<std::uint64_t>(h.topDown ? y : height - 1 - y);
@@ -314,13 +312,13 @@ void DecodeUncompressed(Bytes data, const Header& h, const Masks& masks, const P
       case 2: DecodePackedRow<2>(src, dst, width, pal); break;
       case 4: DecodePackedRow<4>(src, dst, width, pal); break;
       case 8: DecodeIndexedRow8(src, dst, width, pal); break;
-      case 16: DecodeRow16(src, dst, width, *fields); break;
+      case 16: DecodeRow16(src, dst, width, fields); break;
       case 24: DecodeRow24(src, dst, width); break;
       default:
         if (plain32)
           DecodeRow32(src, dst, width);
         else
-          DecodeRow32Fields(src, dst, width, *fields);
+          DecodeRow32Fields(src, dst, width, fields);
     }
     if (checkIndices) CheckRowIndices(dst, width);
   }

@@ -118,7 +118,7 @@ const DamageCase kCases[] = {
     {"RleDeltaCutShort", [] { return Rle8({0, 2, 1}); }, Kind::Read, kReadError},
     {"RleTopDown", [] { return With32(Rle8({0, 1}), kHeight, static_cast<std::uint32_t>(-2)); },
      Kind::InvalidGraphic, kNotValid},
-    {"RleTooBigForItsData", [] { return With32(With32(Rle8({0, 1}), kWidth, 30000), kHeight, 30); },
+    {"RleTooBigForItsData", [] { return With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2); },
      Kind::Read, kReadError},
 };
 
