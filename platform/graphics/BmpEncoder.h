@@ -1,0 +1,39 @@
+#pragma once
+// Lays out a picture as an uncompressed BMP file (14-byte file header, 40-byte information
+// header, colour table for indexed formats, rows bottom-up padded to 4 bytes), one piece at
+// a time so that callers can stream a large file through a small buffer.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/PixelBuffer.h"
+
+class BmpEncoder {
+ public:
+  // bitsPerPixel 32, 24 and 16 (5-5-5) write the pixels directly. 1, 4 and 8 write a colour
+  // table made of the picture's own colours when it has few enough of them, and 24 bits
+  // otherwise, so no colour is ever lost. Other values raise EInvalidGraphic, as does a
+  // picture too large for the format's 32-bit sizes. pixels must outlive the encoder.
+  BmpEncoder(const PixelBuffer& pixels, int bitsPerPixel);
+
+  int bitsPerPixel() const { return bits_; }
+  // 0 for an empty picture: it is written as a zero-byte file.
+  std::uint64_t fileSize() const;
+  std::size_t headerSize() const;
+  std::size_t rowSize() const { return rowSize_; }
+  int rowCount() const { return pixels_.height(); }
+
+  // Writes headerSize() bytes: both headers and the colour table.
+  void WriteHeader(std::uint8_t* out) const;
+  // Writes rowSize() bytes of file row fileRow, 0 being the picture's bottom row.
+  void WriteRow(int fileRow, std::uint8_t* out) const;
+
+ private:
+  std::uint8_t IndexOf(Pixel p) const;
+
+  const PixelBuffer& pixels_;
+  int bits_;
+  std::size_t rowSize_ = 0;
+  std::vector<Pixel> palette_;  // sorted, colours without the alpha byte
+};

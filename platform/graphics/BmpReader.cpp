@@ -1,0 +1,417 @@
+// Decoding of BMP files held in memory. Every size and offset the file states is checked
+// against the file's length before it is used, and the picture's size against the reader's
+// limits before anything is allocated.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "graphics/Bmp.h"
+#include "graphics/BmpFormat.h"
+#include "runtime/Exception.h"
+
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+constexpr char kNotValid[] = "Bitmap image is not valid";
+constexpr char kOutsidePicture[] = "Bitmap run-length data leaves the picture";
+constexpr char kIndexPastTable[] = "Bitmap colour index is past the colour table";
+// Densities above this many pixels per metre (about 25,000 dots per inch) exist on no
+// screen or scanner; such a value means the header is damaged.
+constexpr std::int64_t kMaxDensity = 1'000'000;
+// A run-length stream of n bytes is taken to describe at most n * kMaxRlePixelsPerByte
+// pixels: runs set at most 255 pixels per two bytes, and the margin above that leaves room
+// for skipped pixels (deltas, early line ends). This keeps a few bytes from making the
+// reader allocate a huge picture.
+constexpr std::int64_t kMaxRlePixelsPerByte = 256;
+
+[[noreturn]] void ThrowReadError() { throw EReadError("Stream read error"); }
+[[noreturn]] void ThrowInvalid(const char* message) { throw EInvalidGraphic(message); }
+
+struct Header {
+  std::uint32_t size = 0;  // bytes of the information header
+  std::int64_t width = 0;
+  std::int64_t height = 0;  // always positive; topDown tells the row order
+  bool topDown = false;
+  unsigned planes = 1;
+  unsigned bitsPerPixel = 0;
+  std::uint32_t compression = bmp::kRgb;
+  std::uint32_t sizeImage = 0;
+  std::int64_t xDensity = 0;
+  std::int64_t yDensity = 0;
+  std::uint32_t colorsUsed = 0;
+  bool masksInHeader = false;
+  std::array<std::uint32_t, 3> masks{};  // red, green, blue
+};
+
+bool IsKnownHeaderSize(std::uint32_t size) {
+  switch (size) {
+    case 12:   // OS/2 1.x core header
+    case 16:   // OS/2 2.x, shortened
+    case 40:   // BITMAPINFOHEADER
+    case 52:   // with red, green and blue masks
+    case 56:   // with an alpha mask too
+    case 64:   // OS/2 2.x
+    case 108:  // version 4
+    case 124:  // version 5
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsOs2V2(std::uint32_t size) { return size == 16 || size == 64; }
+
+Header ReadHeader(Bytes file) {
+  if (file.size() < bmp::kFileHeaderSize + 4) ThrowReadError();
+  Header h;
+  h.size = bmp::ReadU32(file.data() + bmp::kFileHeaderSize);
+  if (!IsKnownHeaderSize(h.size)) ThrowInvalid("Unsupported bitmap header size");
+  if (file.size() < bmp::kFileHeaderSize + h.size) ThrowReadError();
+  const std::uint8_t* p = file.data() + bmp::kFileHeaderSize;
+  if (h.size == bmp::kCoreHeaderSize) {
+    h.width = bmp::ReadU16(p + 4);
+    h.height = bmp::ReadU16(p + 6);
+    h.planes = bmp::ReadU16(p + 8);
+    h.bitsPerPixel = bmp::ReadU16(p + 10);
+    return h;
+  }
+  // Shortened headers leave the fields they lack at zero.
+  std::array<std::uint8_t, 124> info{};
+  std::memcpy(info.data(), p, h.size);
+  h.width = bmp::ReadI32(&info[4]);
+  const std::int64_t height = bmp::ReadI32(&info[8]);
+  h.topDown = height < 0;
+  h.height = height < 0 ? -height : height;
+  h.planes = bmp::ReadU16(&info[12]);
+  h.bitsPerPixel = bmp::ReadU16(&info[14]);
+  h.compression = bmp::ReadU32(&info[16]);
+  h.sizeImage = bmp::ReadU32(&info[20]);
+  h.xDensity = bmp::ReadI32(&info[24]);
+  h.yDensity = bmp::ReadI32(&info[28]);
+  h.colorsUsed = bmp::ReadU32(&info[32]);
+  h.masksInHeader = h.size >= 52 && !IsOs2V2(h.size);
+  if (h.masksInHeader)
+    for (int i = 0; i < 3; ++i) h.masks[i] = bmp::ReadU32(&info[40 + 4 * i]);
+  return h;
+}
+
+bool IsRle(const Header& h) { return h.compression == bmp::kRle8 || h.compression == bmp::kRle4; }
+bool HasBitFields(const Header& h) {
+  return h.compression == bmp::kBitFields || h.compression == bmp::kAlphaBitFields;
+}
+
+bool IsKnownCompression(const Header& h) {
+  switch (h.compression) {
+    case bmp::kRgb:
+    case bmp::kRle8:
+    case bmp::kRle4:
+      return true;
+    case bmp::kBitFields:
+    case bmp::kAlphaBitFields:
+      return !IsOs2V2(h.size);  // OS/2 2.x headers use these codes for Huffman and RLE24
+    default:
+      return false;
+  }
+}
+
+void CheckHeader(const Header& h) {
+  if (h.planes != 1) ThrowInvalid(kNotValid);
+  if (!IsKnownCompression(h)) ThrowInvalid("Unsupported bitmap compression");
+  switch (h.bitsPerPixel) {
+    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+      break;
+    default:
+      ThrowInvalid("Unsupported bitmap bit count");
+  }
+  const bool bitsFit = h.compression == bmp::kRle8   ? h.bitsPerPixel == 8
+                       : h.compression == bmp::kRle4 ? h.bitsPerPixel == 4
+                       : HasBitFields(h)             ? h.bitsPerPixel == 16 || h.bitsPerPixel == 32
+                                                     : true;
+  if (!bitsFit) ThrowInvalid(kNotValid);
+  if (h.width <= 0) ThrowInvalid("Bitmap image has an invalid width");
+  if (h.height == 0) ThrowInvalid("Bitmap image has an invalid height");
+  if (h.topDown && IsRle(h)) ThrowInvalid(kNotValid);  // run-length pictures are bottom-up
+  if (h.width > kMaxBmpSide || h.height > kMaxBmpSide || h.width * h.height > kMaxBmpPixels)
+    ThrowInvalid("Bitmap image is too large");
+  if (std::abs(h.xDensity) > kMaxDensity || std::abs(h.yDensity) > kMaxDensity)
+    ThrowInvalid("Bitmap resolution is not valid");
+}
+
+// Converts one colour channel given by its bit mask to 8 bits, scaling to the nearest level.
+class ChannelScale {
+ public:
+  explicit ChannelScale(std::uint32_t mask) {
+    if (mask == 0) {  // a missing channel reads as 0
+      levels_.assign(1, 0);
+      return;
+    }
+    const int bits = std::popcount(mask);
+    mask_ = mask;
+    shift_ = std::countr_zero(mask);
+    max_ = static_cast<std::uint32_t>((std::uint64_t{1} << bits) - 1);
+    if (bits > kTableBits) return;
+    levels_.resize(max_ + 1);
+    for (std::uint32_t v = 0; v <= max_; ++v) levels_[v] = Scale(v);
+  }
+  std::uint32_t operator()(std::uint32_t value) const {
+    const std::uint32_t v = (value & mask_) >> shift_;
+    return levels_.empty() ? Scale(v) : levels_[v];
+  }
+
+ private:
+  static constexpr int kTableBits = 16;
+  std::uint8_t Scale(std::uint32_t v) const {
+    return static_cast<std::uint8_t>((v * std::uint64_t{255} + max_ / 2) / max_);
+  }
+
+  std::uint32_t mask_ = 0;
+  int shift_ = 0;
+  std::uint32_t max_ = 1;
+  std::vector<std::uint8_t> levels_;  // empty for channels too wide for a table
+};
+
+bool IsContiguous(std::uint32_t mask) {
+  if (mask == 0) return true;
+  const std::uint32_t m = mask >> std::countr_zero(mask);
+  return (m & (m + 1)) == 0;
+}
+
+// The colour masks and where the colour table starts (right after the masks when they
+// follow a 40-byte header).
+struct Masks {
+  std::array<std::uint32_t, 3> rgb{};
+  std::size_t tableStart = 0;
+};
+
+Masks ReadMasks(Bytes file, const Header& h) {
+  Masks m;
+  m.tableStart = bmp::kFileHeaderSize + h.size;
+  if (h.bitsPerPixel == 16)
+    m.rgb = {0x7C00, 0x03E0, 0x001F};
+  else if (h.bitsPerPixel == 32)
+    m.rgb = {0xFF0000, 0x00FF00, 0x0000FF};
+  if (!HasBitFields(h)) return m;
+  if (h.masksInHeader) {
+    m.rgb = h.masks;
+  } else {
+    const std::size_t bytes = h.compression == bmp::kAlphaBitFields ? 16 : 12;
+    if (file.size() < m.tableStart + bytes) ThrowReadError();
+    for (int i = 0; i < 3; ++i) m.rgb[i] = bmp::ReadU32(file.data() + m.tableStart + 4 * i);
+    m.tableStart += bytes;
+  }
+  const std::uint32_t fits = h.bitsPerPixel == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+  for (const std::uint32_t mask : m.rgb)
+    if (!IsContiguous(mask) || (mask & ~fits) != 0) ThrowInvalid("Bitmap colour masks are not valid");
+  return m;
+}
+
+// Maps a colour index to its pixel. Indices past the table map to 0, which no real pixel
+// is (real pixels have alpha 0xFF), so a decoded row shows a bad index by a 0 top byte.
+struct Palette {
+  std::array<Pixel, 256> lut{};
+  unsigned size = 0;
+  bool complete = false;  // every index the bit count allows has an entry
+};
+
+Palette ReadPalette(Bytes file, const Header& h, std::size_t tableStart, std::uint32_t pixelOffset) {
+  const std::size_t entryBytes = h.size == bmp::kCoreHeaderSize ? 3 : 4;
+  const std::uint64_t indices = h.bitsPerPixel <= 8 ? std::uint64_t{1} << h.bitsPerPixel : 0;
+  std::uint64_t count = h.colorsUsed;
+  if (count == 0) {
+    count = indices;
+    // An implied table may be cut short by the pixel data (old OS/2 files do this).
+    if (pixelOffset >= tableStart) count = std::min<std::uint64_t>(count, (pixelOffset - tableStart) / entryBytes);
+  }
+  if (tableStart + count * entryBytes > file.size()) ThrowReadError();
+  Palette pal;
+  pal.size = static_cast<unsigned>(std::min(count, indices));
+  pal.complete = pal.size == indices;
+  const std::uint8_t* e = file.data() + tableStart;
+  for (unsigned i = 0; i < pal.size; ++i, e += entryBytes) pal.lut[i] = RgbPixel(e[2], e[1], e[0]);
+  return pal;
+}
+
+void CheckRowIndices(const Pixel* row, int width) {
+  Pixel bad = 0;
+  for (int x = 0; x < width; ++x) bad |= ~row[x] & 0xFF000000u;
+  if (bad != 0) ThrowInvalid(kIndexPastTable);
+}
+
+// Rows of 1, 2 or 4 bits per pixel, most significant bits first.
+template <unsigned Bits>
+void DecodePackedRow(const std::uint8_t* src, Pixel* dst, int width, const Palette& pal) {
+  constexpr unsigned kPerByte = 8 / Bits;
+  constexpr unsigned kMask = (1u << Bits) - 1;
+  const int whole = width / static_cast<int>(kPerByte);
+  for (int i = 0; i < whole; ++i, dst += kPerByte) {
+    const unsigned byte = src[i];
+    for (unsigned k = 0; k < kPerByte; ++k) dst[k] = pal.lut[(byte >> (8 - Bits * (k + 1))) & kMask];
+  }
+  const unsigned rest = static_cast<unsigned>(width) % kPerByte;
+  for (unsigned k = 0; k < rest; ++k) dst[k] = pal.lut[(src[whole] >> (8 - Bits * (k + 1))) & kMask];
+}
+
+void DecodeIndexedRow8(const std::uint8_t* src, Pixel* dst, int width, const Palette& pal) {
+  for (int x = 0; x < width; ++x) dst[x] = pal.lut[src[x]];
+}
+
+// Four pixels from three little-endian words at a time.
+void DecodeRow24(const std::uint8_t* src, Pixel* dst, int width) {
+  int x = 0;
+  for (; x + 4 <= width; x += 4, src += 12) {
+    std::uint32_t w[3];
+    std::memcpy(w, src, sizeof w);
+    dst[x] = 0xFF000000u | w[0];
+    dst[x + 1] = 0xFF000000u | (w[0] >> 24) | (w[1] << 8);
+    dst[x + 2] = 0xFF000000u | (w[1] >> 16) | (w[2] << 16);
+    dst[x + 3] = 0xFF000000u | (w[2] >> 8);
+  }
+  for (; x < width; ++x, src += 3) dst[x] = RgbPixel(src[2], src[1], src[0]);
+}
+
+void DecodeRow32(const std::uint8_t* src, Pixel* dst, int width) {
+  std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
+  for (int x = 0; x < width; ++x) dst[x] |= 0xFF000000u;
+}
+
+struct FieldDecoder {
+  ChannelScale red, green, blue;
+  explicit FieldDecoder(const std::array<std::uint32_t, 3>& masks)
+      : red(masks[0]), green(masks[1]), blue(masks[2]) {}
+  Pixel operator()(std::uint32_t v) const { return 0xFF000000u | (red(v) << 16) | (green(v) << 8) | blue(v); }
+};
+
+void DecodeRow16(const std::uint8_t* src, Pixel* dst, int width, const FieldDecoder& fields) {
+  for (int x = 0; x < width; ++x, src += 2) dst[x] = fields(bmp::ReadU16(src));
+}
+
+void DecodeRow32Fields(const std::uint8_t* src, Pixel* dst, int width, const FieldDecoder& fields) {
+  for (int x = 0; x < width; ++x, src += 4) dst[x] = fields(bmp::ReadU32(src));
+}
+
+void DecodeUncompressed(Bytes data, const Header& h, const Masks& masks, const Palette& pal, PixelBuffer& out) {
+  const int width = out.width();
+  const int height = out.height();
+  const std::uint64_t stride = bmp::RowBytes(width, h.bitsPerPixel);
+  // The last row's padding may be missing.
+  const std::uint64_t lastRow = (static_cast<std::uint64_t>(width) * h.bitsPerPixel + 7) / 8;
+  if (stride * (height - 1) + lastRow > data.size()) ThrowReadError();
+
+  const bool plain32 = h.bitsPerPixel == 32 && masks.rgb == std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
+  const FieldDecoder fields(masks.rgb);  // all-zero masks for the depths that have none
+  const bool checkIndices = h.bitsPerPixel <= 8 && !pal.complete;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* src = data.data() + stride * static_cast<std::uint64_t>(h.topDown ? y : height - 1 - y);
+    Pixel* dst = out.row(y);
+    switch (h.bitsPerPixel) {
+      case 1: DecodePackedRow<1>(src, dst, width, pal); break;
+      case 2: DecodePackedRow<2>(src, dst, width, pal); break;
+      case 4: DecodePackedRow<4>(src, dst, width, pal); break;
+      case 8: DecodeIndexedRow8(src, dst, width, pal); break;
+      case 16: DecodeRow16(src, dst, width, fields); break;
+      case 24: DecodeRow24(src, dst, width); break;
+      default:
+        if (plain32)
+          DecodeRow32(src, dst, width);
+        else
+          DecodeRow32Fields(src, dst, width, fields);
+    }
+    if (checkIndices) CheckRowIndices(dst, width);
+  }
+}
+
+// RLE8 and RLE4. Pixels the stream skips (deltas, early ends of lines or of the picture)
+// take the table's first colour.
+void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) {
+  const std::int64_t width = out.width();
+  const std::int64_t height = out.height();
+  FillPixels(out, out.bounds(), pal.size > 0 ? pal.lut[0] : RgbPixel(0, 0, 0));
+  const auto colour = [&](unsigned index) {
+    if (index >= pal.size) ThrowInvalid(kIndexPastTable);
+    return pal.lut[index];
+  };
+  std::int64_t x = 0;
+  std::int64_t y = 0;  // counted from the bottom row
+  std::size_t i = 0;
+  const std::size_t n = data.size();
+  for (;;) {
+    if (i + 2 > n) {
+      if (y >= height) return;  // every row was ended; only the end-of-picture code is missing
+      ThrowReadError();
+    }
+    const unsigned count = data[i];
+    const unsigned value = data[i + 1];
+    i += 2;
+    if (count > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
+      if (y >= height || x + count > width) ThrowInvalid(kOutsidePicture);
+      Pixel* dst = out.row(static_cast<int>(height - 1 - y)) + x;
+      if (bits == 8) {
+        std::fill_n(dst, count, colour(value));
+      } else {
+        const Pixel pair[2] = {colour(value >> 4), count > 1 ? colour(value & 0x0F) : 0};
+        for (unsigned k = 0; k < count; ++k) dst[k] = pair[k & 1];
+      }
+      x += count;
+    } else if (value == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of picture
+      return;
+    } else if (value == 2) {  // delta
+      if (i + 2 > n) ThrowReadError();
+      x += data[i];
+      y += data[i + 1];
+      i += 2;
+      if (x > width || y > height) ThrowInvalid(kOutsidePicture);
+    } else {  // a literal run of `value` indices, padded to a whole number of 16-bit words
+      const std::size_t bytes = bits == 8 ? value : (value + 1) / 2;
+      if (i + bytes > n) ThrowReadError();
+      if (y >= height || x + value > width) ThrowInvalid(kOutsidePicture);
+      Pixel* dst = out.row(static_cast<int>(height - 1 - y)) + x;
+      const std::uint8_t* src = data.data() + i;
+      if (bits == 8) {
+        for (unsigned k = 0; k < value; ++k) dst[k] = colour(src[k]);
+      } else {
+        for (unsigned k = 0; k < value; ++k) dst[k] = colour((k & 1) ? src[k / 2] & 0x0F : src[k / 2] >> 4);
+      }
+      x += value;
+      i += (bytes + 1) & ~std::size_t{1};
+    }
+  }
+}
+
+}  // namespace
+
+DecodedBmp DecodeBmp(std::span<const std::uint8_t> file) {
+  if (file.empty()) return {};
+  if (file.size() < bmp::kFileHeaderSize) ThrowReadError();
+  if (file[0] != 'B' || file[1] != 'M') ThrowInvalid(kNotValid);
+  const Header h = ReadHeader(file);
+  CheckHeader(h);
+  if (bmp::ReadU32(file.data() + 2) > file.size()) ThrowReadError();  // the file says it is longer
+
+  const Masks masks = ReadMasks(file, h);
+  const std::uint32_t pixelOffset = bmp::ReadU32(file.data() + 10);
+  const Palette pal = ReadPalette(file, h, masks.tableStart, pixelOffset);
+  if (pixelOffset < masks.tableStart) ThrowInvalid(kNotValid);
+  if (pixelOffset > file.size()) ThrowReadError();
+  Bytes data = file.subspan(pixelOffset);
+  if (h.sizeImage > data.size()) ThrowReadError();
+  if (IsRle(h)) {
+    if (h.sizeImage != 0) data = data.first(h.sizeImage);
+    if (h.width * h.height > static_cast<std::int64_t>(data.size()) * kMaxRlePixelsPerByte) ThrowReadError();
+  }
+
+  DecodedBmp result;
+  result.bitsPerPixel = static_cast<int>(h.bitsPerPixel);
+  result.pixels = PixelBuffer(static_cast<int>(h.width), static_cast<int>(h.height));
+  if (IsRle(h))
+    DecodeRle(data, h.bitsPerPixel, pal, result.pixels);
+  else
+    DecodeUncompressed(data, h, masks, pal, result.pixels);
+  return result;
+}

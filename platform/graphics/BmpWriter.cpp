@@ -1,0 +1,162 @@
+// Encoding of pictures as uncompressed BMP files.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "graphics/Bmp.h"
+#include "graphics/BmpEncoder.h"
+#include "graphics/BmpFormat.h"
+#include "runtime/Exception.h"
+
+namespace {
+
+constexpr Pixel kRgbMask = 0x00FFFFFF;
+
+// The picture's distinct colours, sorted, or nothing when there are more than limit.
+std::vector<Pixel> CollectColours(const PixelBuffer& pixels, std::size_t limit) {
+  std::vector<Pixel> colours;
+  for (int y = 0; y < pixels.height(); ++y) {
+    const Pixel* row = pixels.row(y);
+    Pixel last = ~Pixel{0};  // no colour has its alpha bits set here
+    for (int x = 0; x < pixels.width(); ++x) {
+      const Pixel c = row[x] & kRgbMask;
+      if (c == last) continue;
+      last = c;
+      const auto at = std::lower_bound(colours.begin(), colours.end(), c);
+      if (at != colours.end() && *at == c) continue;
+      if (colours.size() == limit) return {};
+      colours.insert(at, c);
+    }
+  }
+  return colours;
+}
+
+void EncodeRow32(const Pixel* src, int width, std::uint8_t* out) {
+  std::memcpy(out, src, static_cast<std::size_t>(width) * 4);
+}
+
+// Four pixels into three little-endian words at a time.
+void EncodeRow24(const Pixel* src, int width, std::uint8_t* out) {
+  int x = 0;
+  for (; x + 4 <= width; x += 4, out += 12) {
+    const std::uint32_t w[3] = {
+        (src[x] & kRgbMask) | (src[x + 1] << 24),
+        ((src[x + 1] & kRgbMask) >> 8) | (src[x + 2] << 16),
+        ((src[x + 2] & kRgbMask) >> 16) | (src[x + 3] << 8),
+    };
+    std::memcpy(out, w, sizeof w);
+  }
+  for (; x < width; ++x, out += 3) {
+    out[0] = static_cast<std::uint8_t>(src[x]);
+    out[1] = static_cast<std::uint8_t>(src[x] >> 8);
+    out[2] = static_cast<std::uint8_t>(src[x] >> 16);
+  }
+}
+
+void EncodeRow16(const Pixel* src, int width, std::uint8_t* out) {
+  for (int x = 0; x < width; ++x, out += 2) {
+    const Pixel p = src[x];
+    bmp::WriteU16(out, ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+  }
+}
+
+}  // namespace
+
+BmpEncoder::BmpEncoder(const PixelBuffer& pixels, int bitsPerPixel) : pixels_(pixels), bits_(bitsPerPixel) {
+  switch (bits_) {
+    case 1:
+    case 4:
+    case 8:
+      palette_ = CollectColours(pixels, std::size_t{1} << bits_);
+      if (palette_.empty() && !pixels.empty()) bits_ = 24;
+      break;
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      throw EInvalidGraphic("Unsupported bitmap bit count");
+  }
+  rowSize_ = static_cast<std::size_t>(bmp::RowBytes(pixels.width(), static_cast<unsigned>(bits_)));
+  if (fileSize() > std::numeric_limits<std::uint32_t>::max()) throw EInvalidGraphic("Bitmap image is too large");
+}
+
+std::size_t BmpEncoder::headerSize() const {
+  return bmp::kFileHeaderSize + bmp::kInfoHeaderSize + palette_.size() * 4;
+}
+
+std::uint64_t BmpEncoder::fileSize() const {
+  if (pixels_.empty()) return 0;
+  return headerSize() + static_cast<std::uint64_t>(rowSize_) * pixels_.height();
+}
+
+void BmpEncoder::WriteHeader(std::uint8_t* out) const {
+  std::memset(out, 0, headerSize());
+  out[0] = 'B';
+  out[1] = 'M';
+  bmp::WriteU32(out + 2, static_cast<std::uint32_t>(fileSize()));
+  bmp::WriteU32(out + 10, static_cast<std::uint32_t>(headerSize()));
+  std::uint8_t* info = out + bmp::kFileHeaderSize;
+  bmp::WriteU32(info, bmp::kInfoHeaderSize);
+  bmp::WriteU32(info + 4, static_cast<std::uint32_t>(pixels_.width()));
+  bmp::WriteU32(info + 8, static_cast<std::uint32_t>(pixels_.height()));  // positive: bottom-up
+  bmp::WriteU16(info + 12, 1);
+  bmp::WriteU16(info + 14, static_cast<std::uint32_t>(bits_));
+  bmp::WriteU32(info + 16, bmp::kRgb);
+  bmp::WriteU32(info + 20, static_cast<std::uint32_t>(rowSize_ * pixels_.height()));
+  // Densities stay 0: the picture has no known physical size.
+  bmp::WriteU32(info + 32, static_cast<std::uint32_t>(palette_.size()));
+  std::uint8_t* entry = info + bmp::kInfoHeaderSize;
+  for (const Pixel c : palette_) {
+    bmp::WriteU32(entry, c);  // blue, green, red, 0
+    entry += 4;
+  }
+}
+
+std::uint8_t BmpEncoder::IndexOf(Pixel p) const {
+  const auto at = std::lower_bound(palette_.begin(), palette_.end(), p & kRgbMask);
+  return static_cast<std::uint8_t>(at - palette_.begin());
+}
+
+void BmpEncoder::WriteRow(int fileRow, std::uint8_t* out) const {
+  const int width = pixels_.width();
+  const Pixel* src = pixels_.row(pixels_.height() - 1 - fileRow);
+  const std::size_t used = (static_cast<std::size_t>(width) * bits_ + 7) / 8;
+  std::memset(out + used, 0, rowSize_ - used);
+  switch (bits_) {
+    case 32:
+      EncodeRow32(src, width, out);
+      return;
+    case 24:
+      EncodeRow24(src, width, out);
+      return;
+    case 16:
+      EncodeRow16(src, width, out);
+      return;
+    default:
+      break;
+  }
+  // Indexed: pack indices most significant bits first.
+  std::memset(out, 0, used);
+  const int perByte = 8 / bits_;
+  Pixel last = ~Pixel{0};
+  unsigned index = 0;
+  for (int x = 0; x < width; ++x) {
+    if (src[x] != last) {
+      last = src[x];
+      index = IndexOf(last);
+    }
+    const int shift = 8 - bits_ * (x % perByte + 1);
+    out[x / perByte] |= static_cast<std::uint8_t>(index << shift);
+  }
+}
+
+std::vector<std::uint8_t> EncodeBmp(const PixelBuffer& pixels, int bitsPerPixel) {
+  const BmpEncoder encoder(pixels, bitsPerPixel);
+  std::vector<std::uint8_t> file(encoder.fileSize());
+  if (file.empty()) return file;
+  encoder.WriteHeader(file.data());
+  std::uint8_t* row = file.data() + encoder.headerSize();
+  for (int y = 0; y < encoder.rowCount(); ++y, row += encoder.rowSize()) encoder.WriteRow(y, row);
+  return file;
+}

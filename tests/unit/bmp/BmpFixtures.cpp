@@ -1,0 +1,87 @@
+#include "BmpFixtures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+std::vector<std::uint8_t> BuildBmp(const BmpFields& f) {
+  std::vector<std::uint8_t> file(14 + f.headerSize);
+  const std::size_t tableStart = file.size() + f.masks.size() * 4;
+  const std::size_t pixelStart = tableStart + f.palette.size() * 4;
+  file.resize(pixelStart);
+  file[0] = 'B';
+  file[1] = 'M';
+  Poke32(file, 2, static_cast<std::uint32_t>(pixelStart + f.pixelData.size()));
+  Poke32(file, 10, static_cast<std::uint32_t>(pixelStart));
+  Poke32(file, 14, f.headerSize);
+  if (f.headerSize == 12) {
+    Poke16(file, 18, static_cast<std::uint16_t>(f.width));
+    Poke16(file, 20, static_cast<std::uint16_t>(f.height));
+    Poke16(file, 22, f.planes);
+    Poke16(file, 24, f.bitsPerPixel);
+  } else {
+    Poke32(file, 18, static_cast<std::uint32_t>(f.width));
+    Poke32(file, 22, static_cast<std::uint32_t>(f.height));
+    Poke16(file, 26, f.planes);
+    Poke16(file, 28, f.bitsPerPixel);
+    Poke32(file, 30, f.compression);
+    Poke32(file, 34, static_cast<std::uint32_t>(f.pixelData.size()));
+    Poke32(file, 46, static_cast<std::uint32_t>(f.palette.size()));
+  }
+  for (std::size_t i = 0; i < f.masks.size(); ++i) Poke32(file, 14 + f.headerSize + 4 * i, f.masks[i]);
+  for (std::size_t i = 0; i < f.palette.size(); ++i) Poke32(file, tableStart + 4 * i, f.palette[i]);
+  file.insert(file.end(), f.pixelData.begin(), f.pixelData.end());
+  return file;
+}
+
+void Poke16(std::vector<std::uint8_t>& file, std::size_t offset, std::uint16_t value) {
+  file.at(offset) = static_cast<std::uint8_t>(value);
+  file.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+void Poke32(std::vector<std::uint8_t>& file, std::size_t offset, std::uint32_t value) {
+  Poke16(file, offset, static_cast<std::uint16_t>(value));
+  Poke16(file, offset + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+PixelBuffer MakePicture(int width, int height, std::uint32_t seed) {
+  PixelBuffer pixels(width, height);
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      state = state * 1664525u + 1013904223u;
+      pixels.row(y)[x] = 0xFF000000u | (state >> 8);
+    }
+  return pixels;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+ScratchFolder::ScratchFolder() {
+  std::string name = (std::filesystem::temp_directory_path() / "bmp_tests.XXXXXX").string();
+  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+  path_ = name;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> ScratchFolder::Entries() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}

@@ -1,0 +1,248 @@
+// The writer: file layout, round trips through the reader for every written depth, and
+// saving that never loses the previous file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "BmpFixtures.h"
+#include "graphics/Bmp.h"
+#include "runtime/Exception.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t U32At(const Bytes& b, std::size_t offset) {
+  return b.at(offset) | (b.at(offset + 1) << 8) | (b.at(offset + 2) << 16) | (static_cast<std::uint32_t>(b.at(offset + 3)) << 24);
+}
+std::uint16_t U16At(const Bytes& b, std::size_t offset) {
+  return static_cast<std::uint16_t>(b.at(offset) | (b.at(offset + 1) << 8));
+}
+
+// What a pixel reads back as after passing through 5-5-5.
+Pixel Through555(Pixel p) {
+  const auto level = [](Pixel c) { return ((c >> 3) * 255 + 15) / 31; };
+  return RgbPixel(level((p >> 16) & 0xFF), level((p >> 8) & 0xFF), level(p & 0xFF));
+}
+
+void ExpectSamePixels(const PixelBuffer& got, const PixelBuffer& want, Pixel (*expect)(Pixel) = nullptr) {
+  ASSERT_EQ(got.width(), want.width());
+  ASSERT_EQ(got.height(), want.height());
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x) {
+      const Pixel w = expect ? expect(want.at(x, y)) : want.at(x, y);
+      ASSERT_EQ(got.at(x, y), w) << "at (" << x << ", " << y << ")";
+    }
+}
+
+// A picture of exactly `colours` colours, in a pattern that uses every one.
+PixelBuffer PictureWithColours(int width, int height, int colours) {
+  PixelBuffer pixels(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto i = static_cast<std::uint32_t>((y * width + x) % colours);
+      pixels.row(y)[x] = RgbPixel(i * 37 % 256, i, 255 - i / 2);
+    }
+  return pixels;
+}
+
+struct DirectCase {
+  int bits;
+  int width;
+};
+
+class BmpRoundTrip : public testing::TestWithParam<DirectCase> {};
+
+TEST_P(BmpRoundTrip, HeadersAreExactAndPixelsComeBack) {
+  const auto [bits, width] = GetParam();
+  const int height = 3;
+  const PixelBuffer picture = MakePicture(width, height, static_cast<std::uint32_t>(bits * 100 + width));
+  const Bytes file = EncodeBmp(picture, bits);
+
+  const std::uint32_t stride = (width * bits + 31) / 32 * 4;
+  ASSERT_EQ(file.size(), 54u + stride * height);
+  EXPECT_EQ(file[0], 'B');
+  EXPECT_EQ(file[1], 'M');
+  EXPECT_EQ(U32At(file, 2), file.size());
+  EXPECT_EQ(U32At(file, 10), 54u);
+  EXPECT_EQ(U32At(file, 14), 40u);
+  EXPECT_EQ(U32At(file, 18), static_cast<std::uint32_t>(width));
+  EXPECT_EQ(U32At(file, 22), static_cast<std::uint32_t>(height));  // positive: bottom-up
+  EXPECT_EQ(U16At(file, 26), 1);
+  EXPECT_EQ(U16At(file, 28), bits);
+  EXPECT_EQ(U32At(file, 30), 0u);
+  for (int row = 0; row < height; ++row)  // padding bytes are zero
+    for (std::uint32_t i = (width * bits + 7) / 8; i < stride; ++i) EXPECT_EQ(file[54 + row * stride + i], 0);
+
+  const DecodedBmp decoded = DecodeBmp(file);
+  EXPECT_EQ(decoded.bitsPerPixel, bits);
+  ExpectSamePixels(decoded.pixels, picture, bits == 16 ? Through555 : nullptr);
+}
+
+std::vector<DirectCase> DirectCases() {
+  std::vector<DirectCase> cases;
+  for (int bits : {16, 24, 32})
+    for (int width : {1, 2, 3, 5, 7}) cases.push_back({bits, width});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BmpRoundTrip, testing::ValuesIn(DirectCases()),
+                         [](const testing::TestParamInfo<DirectCase>& info) {
+                           return std::to_string(info.param.bits) + "bpp_width" + std::to_string(info.param.width);
+                         });
+
+TEST(BmpWriter, BottomLeftPixelComesFirstInFileByteOrder) {
+  PixelBuffer picture(2, 2);
+  FillPixels(picture, picture.bounds(), RgbPixel(0, 0, 0));
+  picture.row(1)[0] = RgbPixel(0x11, 0x22, 0x33);
+  const struct {
+    int bits;
+    Bytes first;
+  } cases[] = {{32, {0x33, 0x22, 0x11, 0xFF}}, {24, {0x33, 0x22, 0x11}}, {16, {0x86, 0x08}}};
+  for (const auto& c : cases) {
+    const Bytes file = EncodeBmp(picture, c.bits);
+    EXPECT_EQ(Bytes(file.begin() + 54, file.begin() + 54 + static_cast<long>(c.first.size())), c.first) << c.bits;
+  }
+}
+
+TEST(BmpWriter, IndexedDepthsWriteTheirColoursOrFallBackTo24Bits) {
+  const struct {
+    int bits;
+    int colours;
+    int writtenBits;
+  } cases[] = {{1, 1, 1}, {1, 2, 1}, {1, 3, 24}, {4, 16, 4}, {4, 17, 24}, {8, 256, 8}, {8, 257, 24}};
+  for (const auto& c : cases) {
+    const PixelBuffer picture = PictureWithColours(23, 13, c.colours);
+    const Bytes file = EncodeBmp(picture, c.bits);
+    const DecodedBmp decoded = DecodeBmp(file);
+    EXPECT_EQ(decoded.bitsPerPixel, c.writtenBits) << c.bits << " bits, " << c.colours << " colours";
+    EXPECT_EQ(U32At(file, 46), c.writtenBits == 24 ? 0u : static_cast<std::uint32_t>(c.colours));
+    ExpectSamePixels(decoded.pixels, picture);
+  }
+}
+
+TEST(BmpWriter, EmptyPictureIsZeroBytesAndOtherDepthsAreRefused) {
+  EXPECT_TRUE(EncodeBmp(PixelBuffer(), 24).empty());
+  EXPECT_TRUE(EncodeBmp(PixelBuffer(), 8).empty());
+  for (int bits : {0, 2, 7, 15, 64}) EXPECT_THROW(EncodeBmp(MakePicture(2, 2, 1), bits), EInvalidGraphic) << bits;
+}
+
+// Lowers the limit on the size of files this process writes; writes past it fail with
+// EFBIG (the signal that would otherwise end the process is ignored meanwhile).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit lower{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_;
+};
+
+const Bytes kOldContents = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+
+TEST(BmpSave, StreamsTheSameBytesTheEncoderMakes) {
+  const ScratchFolder folder;
+  const PixelBuffer picture = MakePicture(701, 301, 7);  // several buffers' worth
+  for (int bits : {16, 24, 32}) {
+    SaveBmpFile(folder / "merge.bmp", picture, bits);
+    EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), EncodeBmp(picture, bits)) << bits;
+  }
+  ExpectSamePixels(LoadBmpFile(folder / "merge.bmp").pixels, picture);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+}
+
+TEST(BmpSave, ReplacesTheFileKeepingItsPermissions) {
+  const ScratchFolder folder;
+  WriteBytes(folder.path() / "merge.bmp", kOldContents);
+  chmod((folder / "merge.bmp").c_str(), 0640);
+  SaveBmpFile(folder / "merge.bmp", MakePicture(3, 2, 1), 24);
+  struct stat st {};
+  ASSERT_EQ(stat((folder / "merge.bmp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), EncodeBmp(MakePicture(3, 2, 1), 24));
+}
+
+TEST(BmpSave, EmptyPictureLeavesAZeroByteFile) {
+  const ScratchFolder folder;
+  WriteBytes(folder.path() / "merge.bmp", kOldContents);
+  SaveBmpFile(folder / "merge.bmp", PixelBuffer(), 32);
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "merge.bmp"));
+  EXPECT_EQ(std::filesystem::file_size(folder.path() / "merge.bmp"), 0u);
+}
+
+TEST(BmpSave, WritesThroughASymbolicLink) {
+  const ScratchFolder folder;
+  WriteBytes(folder.path() / "real.bmp", kOldContents);
+  std::filesystem::create_symlink("real.bmp", folder.path() / "link.bmp");
+  SaveBmpFile(folder / "link.bmp", MakePicture(2, 2, 3), 32);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.bmp"));
+  EXPECT_EQ(ReadBytes(folder.path() / "real.bmp"), EncodeBmp(MakePicture(2, 2, 3), 32));
+}
+
+TEST(BmpSave, FailedWriteLeavesThePreviousFileAsItWas) {
+  const PixelBuffer picture = MakePicture(600, 400, 5);  // 720 KB at 24 bits
+  const std::uint64_t size = EncodeBmp(picture, 24).size();
+  for (const bool hadFile : {true, false})
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, static_cast<rlim_t>(size / 2), static_cast<rlim_t>(size - 1)}) {
+      SCOPED_TRACE("limit " + std::to_string(limit) + (hadFile ? ", old file" : ", no old file"));
+      const ScratchFolder folder;
+      if (hadFile) WriteBytes(folder.path() / "merge.bmp", kOldContents);
+      try {
+        const FileSizeLimit lowered(limit);
+        SaveBmpFile(folder / "merge.bmp", picture, 24);
+        ADD_FAILURE() << "saved";
+      } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), "Stream write error");
+      }
+      if (hadFile) {
+        EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), kOldContents);
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+      } else {
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+      }
+    }
+}
+
+TEST(BmpSave, CannotCreateNamesTheFileAndChangesNothing) {
+  const ScratchFolder folder;
+  std::filesystem::create_directory(folder.path() / "dir.bmp");
+  WriteBytes(folder.path() / "dir.bmp" / "inside", kOldContents);
+  for (const std::string& name : {folder / "dir.bmp", folder / "missing/merge.bmp", folder / "dir.bmp/inside/x.bmp"}) {
+    try {
+      SaveBmpFile(name, MakePicture(2, 2, 1), 24);
+      ADD_FAILURE() << name << " saved";
+    } catch (const EFCreateError& e) {
+      EXPECT_EQ(e.Message(), "Cannot create file " + name);
+    }
+  }
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dir.bmp"});
+  EXPECT_EQ(ReadBytes(folder.path() / "dir.bmp" / "inside"), kOldContents);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "dir.bmp"), {}), 1);
+}
+
+TEST(BmpSave, ReadOnlyFileCannotBeCreatedAndStays) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write to read-only files";
+  const ScratchFolder folder;
+  WriteBytes(folder.path() / "merge.bmp", kOldContents);
+  chmod((folder / "merge.bmp").c_str(), 0444);
+  EXPECT_THROW(SaveBmpFile(folder / "merge.bmp", MakePicture(2, 2, 1), 24), EFCreateError);
+  EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), kOldContents);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+}
+
+}  // namespace
