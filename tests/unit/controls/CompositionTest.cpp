@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RecordingBackend.h"
 #include "controls/Forms.h"
 
@@ -176,6 +178,15 @@ TEST_F(Composition, PartsOutsideTheClientAreaAreLeftOut) {
   host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 0, 0);
   EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(35, 25, 40, 30));
   EXPECT_EQ(Screen().at(39, 29), kBackground);
+}
+
+TEST_F(Composition, ExtremeBoundsAreLimitedInsteadOfOverflowing) {
+  TImage* far = AddImage(0, 0, 4, 4, kRed);
+  far->SetBounds(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 105, 105);
+  form->Show();
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 1, 1);
+  EXPECT_EQ(far->BoundsRect(), Bounds(1 << 29, -(1 << 29), 105, 105));
+  EXPECT_EQ(Screen().at(0, 0), kBackground);
 }
 
 }  // namespace

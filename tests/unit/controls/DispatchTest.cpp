@@ -125,6 +125,9 @@ const DispatchCase kCases[] = {
      {{kPress, kLeft, kLeftHeld, 20, 20}, {kPress, kRight, kLeftHeld | kRightHeld, 150, 100},
       {kRelease, kRight, kLeftHeld, 150, 100}, {kRelease, kLeft, 0, 150, 100}, {kMove, kNone, 0, 150, 100}},
      {"A down left 10,10 Left", "A down right 140,90 Left Right", "A up right 140,90 Left", "A up left 140,90"}},
+    {"a left press after a lost left release goes where it lands",
+     {{kPress, kLeft, kLeftHeld, 20, 20}, {kPress, kLeft, kLeftHeld, 80, 80}, {kRelease, kLeft, 0, 80, 80}},
+     {"A down left 10,10 Left", "B down left 40,40 Left", "B click", "B up left 40,40"}},
 };
 
 void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
