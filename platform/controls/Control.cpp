@@ -1,5 +1,7 @@
 #include "controls/Control.h"
 
+#include <algorithm>
+
 #include "controls/Forms.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
@@ -24,7 +26,19 @@ void TControl::SetVisible(bool visible) {
   Invalidate();
 }
 
+namespace {
+
+// Bounds are kept within this range so that right and bottom edges never overflow.
+constexpr int kBoundsLimit = 1 << 29;
+int Limited(int v) { return std::clamp(v, -kBoundsLimit, kBoundsLimit); }
+
+}  // namespace
+
 void TControl::SetBounds(int left, int top, int width, int height) {
+  left = Limited(left);
+  top = Limited(top);
+  width = Limited(width);
+  height = Limited(height);
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   const TRect old = GetBoundsRect();
   left_ = left;

@@ -40,7 +40,8 @@ class TControl : public TComponent {
   ~TControl() override;
 
   // Assigning a bound moves or resizes the control and repaints both the area it left and the
-  // area it now covers; assigning the value it already has does nothing.
+  // area it now covers; assigning the value it already has does nothing. Values are kept
+  // within +-2^29 so that edges never overflow.
   Property<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
   Property<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
   Property<TControl, int, &TControl::GetWidth, &TControl::SetWidth> Width{this};

@@ -28,12 +28,14 @@ void TForm::SetCaption(std::string caption) {
 }
 
 void TForm::SetClientWidth(int value) {
+  value = std::max(value, 0);
   if (value == clientWidth_) return;
   clientWidth_ = value;
   Invalidate();
 }
 
 void TForm::SetClientHeight(int value) {
+  value = std::max(value, 0);
   if (value == clientHeight_) return;
   clientHeight_ = value;
   Invalidate();

@@ -63,6 +63,9 @@ TControl* TForm::ControlAt(int x, int y) const {
 void TForm::DispatchPress(const backend::MouseInput& input, TShiftState shift) {
   const std::optional<TMouseButton> button = ButtonOf(input.button);
   if (!button) return;
+  // A left press while the capture is held means its release never arrived (the window
+  // system kept it, say): the stale capture ends and the press goes where it lands.
+  if (*button == mbLeft) capture_ = nullptr;
   TControl* target = capture_ ? capture_ : ControlAt(input.x, input.y);
   if (!target) return;
   if (*button == mbLeft) capture_ = target;
