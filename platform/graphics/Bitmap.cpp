@@ -6,6 +6,8 @@ namespace {
 
 constexpr Pixel kNewPixel = 0xFFFFFFFFu;  // new bitmap area is white
 
+int liveBitmaps = 0;
+
 // The canvas of a bitmap: its handle is a context over the bitmap's own pixels, made when
 // first asked for and deleted with the canvas.
 class TBitmapCanvas : public TCanvas {
@@ -30,8 +32,10 @@ class TBitmapCanvas : public TCanvas {
 
 }  // namespace
 
-TBitmap::TBitmap() = default;
-TBitmap::~TBitmap() = default;
+TBitmap::TBitmap() { ++liveBitmaps; }
+TBitmap::~TBitmap() { --liveBitmaps; }
+
+int TBitmap::LiveCount() { return liveBitmaps; }
 
 void TBitmap::SetWidth(int w) { SetSize(w, height_); }
 void TBitmap::SetHeight(int h) { SetSize(width_, h); }

@@ -46,6 +46,8 @@ class TBitmap : public TObject {
  public:
   TBitmap();
   ~TBitmap() override;
+  // How many bitmaps exist at this moment, so that tests can see every one released.
+  static int LiveCount();
 
   // Setting a size keeps the pixels of the common top-left part; new pixels are white.
   Property<TBitmap, int, &TBitmap::GetWidth, &TBitmap::SetWidth> Width{this};

@@ -2,9 +2,15 @@
 
 #include "graphics/DeviceContext.h"
 
-TCanvas::TCanvas() : brush_(std::make_unique<TBrush>()) {}
+namespace {
+int liveCanvases = 0;
+}  // namespace
 
-TCanvas::~TCanvas() = default;
+TCanvas::TCanvas() : brush_(std::make_unique<TBrush>()) { ++liveCanvases; }
+
+TCanvas::~TCanvas() { --liveCanvases; }
+
+int TCanvas::LiveCount() { return liveCanvases; }
 
 HDC TCanvas::GetHandle() const { return handle_; }
 void TCanvas::SetHandle(HDC dc) { handle_ = dc; }
