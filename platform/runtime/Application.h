@@ -102,7 +102,7 @@ void TApplication::CreateForm(T*& reference) {
     form = new (storage) T(this);
   } catch (...) {
     reference = nullptr;
-    ::operator delete(storage, sizeof(T));
+    ::operator delete(storage);
     throw;
   }
   try {
