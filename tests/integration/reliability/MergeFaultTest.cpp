@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -103,6 +104,8 @@ const Fault kFaults[] = {
      },
      true},
 };
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
 class MergeFault : public testing::TestWithParam<Fault> {};
 
