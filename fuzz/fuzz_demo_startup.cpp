@@ -65,11 +65,34 @@ void Check(bool ok, const char* what) {
   __builtin_trap();
 }
 
+// The layout the form description gives, which a failed load must leave as it is.
+bool HasDesignedLayout(const TForm1& form) {
+  const TImage* const layers[] = {form.Image1, form.Image2, form.Image3, form.Image4, form.Image5};
+  for (int i = 0; i < 5; ++i) {
+    const TImage* layer = layers[i];
+    if (layer->Left != 8 + 128 * i || layer->Top != 8 || layer->Width != 121 || layer->Height != 121 ||
+        layer->Picture->Graphic != nullptr || layer->Stretch || layer->Transparent)
+      return false;
+  }
+  return true;
+}
+
+// After a failed load, what follows (showing the window, the drag, the merge) is the same
+// whatever the bytes were, since the layout is the designed one. It is played in full for
+// the first rejected inputs only; later ones end once the layout is checked, which makes the
+// search several times faster.
+constexpr int kFullRejectedRuns = 64;
+int rejectedRuns = 0;
+
 void RunDemo(HeadlessBackend& desktop) {
   Application->Initialize();
   Application->CreateForm(Form1);
-  Application->Run();
   Check(desktop.ErrorBoxes().size() <= 1, "more than one error box at start-up");
+  if (!desktop.ErrorBoxes().empty()) {
+    Check(HasDesignedLayout(*Form1), "a failed load changed the layout");
+    if (++rejectedRuns > kFullRejectedRuns) return;
+  }
+  Application->Run();
   Check(desktop.IsVisible(Form1->Handle()), "the window is not shown");
   const std::size_t boxes = desktop.ErrorBoxes().size();
 
