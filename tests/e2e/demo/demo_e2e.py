@@ -101,7 +101,8 @@ class Display:
         delete = d.intern_atom("WM_DELETE_WINDOW")
         event = protocol.event.ClientMessage(window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         w.send_event(event, event_mask=X.NoEventMask)
-        d.flush()
+        # A round trip, not just a flush: closing right after a flush often lost the event.
+        d.sync()
         d.close()
 
 
