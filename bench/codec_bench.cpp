@@ -1,6 +1,8 @@
 // The BMP codec against its peers on the same bytes in memory: stb_image for decoding,
-// memcpy of the file's bytes as the physical bound of every decode, and fwrite of the
-// file's byte count for the encoder. Files are built in memory at 4096 x 4096.
+// memcpy of the file's bytes as the physical bound of every decode (into memory already
+// mapped), allocating and filling an output picture as the bound for producing fresh
+// pixels, and fwrite of the file's byte count for the encoder. Files are built in memory
+// at 4096 x 4096.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -146,6 +148,16 @@ void Memcpy(benchmark::State& state, const Bytes& file) {
   }
 }
 
+// Allocating and filling a picture of the decoded size: what producing the output costs
+// before any decoding (fresh memory has to be mapped in page by page).
+void FillOutput(benchmark::State& state, const Bytes&) {
+  for (auto _ : state) {
+    PixelBuffer pixels(kSide, kSide);
+    FillPixels(pixels, pixels.bounds(), 0xFF000000u);
+    benchmark::DoNotOptimize(pixels.row(0));
+  }
+}
+
 void EncodeOurs(benchmark::State& state, const PixelBuffer& pixels, int bits) {
   for (auto _ : state) {
     Bytes file = EncodeBmp(pixels, bits);
@@ -193,6 +205,7 @@ int main(int argc, char** argv) {
     Register(d.name, "ours", DecodeOurs, d.file);
     if (d.stb) Register(d.name, "peer:stb_image", DecodeStb, d.file);
     Register(d.name, "peer:memcpy", Memcpy, d.file);
+    Register(d.name, "peer:fill output", FillOutput, d.file);
   }
   static const PixelBuffer source = photo;
   Register("encode 24bpp", "ours", EncodeOurs, source, 24);

@@ -259,7 +259,7 @@ void DecodeIndexedRow8(const std::uint8_t* src, Pixel* dst, int width, const Pal
   for (int x = 0; x < width; ++x) dst[x] = pal.lut[src[x]];
 }
 
-// Four pixels from three little-endian words at a time.
+// Four pixels from three words at a time (pixels and file words are both little-endian).
 void DecodeRow24(const std::uint8_t* src, Pixel* dst, int width) {
   int x = 0;
   for (; x + 4 <= width; x += 4, src += 12) {
@@ -273,9 +273,13 @@ void DecodeRow24(const std::uint8_t* src, Pixel* dst, int width) {
   for (; x < width; ++x, src += 3) dst[x] = RgbPixel(src[2], src[1], src[0]);
 }
 
+// Blue, green, red and an ignored byte: the pixel word itself with its alpha set.
 void DecodeRow32(const std::uint8_t* src, Pixel* dst, int width) {
-  std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
-  for (int x = 0; x < width; ++x) dst[x] |= 0xFF000000u;
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t word;
+    std::memcpy(&word, src + 4 * x, sizeof word);
+    dst[x] = word | 0xFF000000u;
+  }
 }
 
 struct FieldDecoder {
