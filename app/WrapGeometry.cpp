@@ -1,0 +1,70 @@
+#include "WrapGeometry.h"
+
+OverlapState ClassifySpan(int p, int s, int q, int t) {
+  if (p < q && q < p + s) return -1;
+  if (p < q + t && q + t < p + s) return 1;
+  if (p < q) return 2;
+  if (p + s > q + t) return 2;
+  return 0;
+}
+
+CopyPlacement PlaceWrapCopies(OverlapState h, OverlapState v, TPoint foreground, int backWidth,
+                              int backHeight) {
+  const bool hPlaced = h == -1 || h == 1;
+  const bool vPlaced = v == -1 || v == 1;
+  const int dx = h == -1 ? backWidth : -backWidth;
+  const int dy = v == -1 ? backHeight : -backHeight;
+  const TPoint parked(0, 0);
+  CopyPlacement placement{parked, parked, parked};
+  if (hPlaced && v != 2) placement.horizontal = TPoint(foreground.x + dx, foreground.y);
+  if (vPlaced && h != 2) placement.vertical = TPoint(foreground.x, foreground.y + dy);
+  if (hPlaced && vPlaced) placement.diagonal = TPoint(foreground.x + dx, foreground.y + dy);
+  return placement;
+}
+
+namespace {
+
+struct Extent {
+  int from;
+  int to;
+};
+
+// One axis of the visible part. size is the layer's extent, visible the overlap's, and
+// mirrored tells that the layer stands one background period across from the foreground
+// layer on this axis, so it straddles the opposite edge and shows the other end.
+std::optional<Extent> AxisExtent(OverlapState state, int size, int visible, bool mirrored) {
+  switch (state) {
+    case -1:
+      return mirrored ? Extent{0, visible} : Extent{size - visible, size};
+    case 1:
+      return mirrored ? Extent{size - visible, size} : Extent{0, visible};
+    case 0:
+      return Extent{0, size};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<TRect> VisiblePart(Layer layer, OverlapState h, OverlapState v, const TRect& overlap,
+                                 const TRect& bounds) {
+  const int width = bounds.Width(), height = bounds.Height();
+  const int w = overlap.Width(), g = overlap.Height();
+  const bool mirrorH = layer == Layer::Horizontal || layer == Layer::Diagonal;
+  const bool mirrorV = layer == Layer::Vertical || layer == Layer::Diagonal;
+
+  std::optional<Extent> x = AxisExtent(h, width, w, mirrorH);
+  // The vertical copy measures its leading-edge case from the background's left edge.
+  if (layer == Layer::Vertical && h == -1) x = Extent{overlap.Left - bounds.Left, width};
+  std::optional<Extent> y = AxisExtent(v, height, g, mirrorV);
+
+  if (layer == Layer::Foreground) {
+    // An axis left unclassified by a stop at the client edge shows what lies over the
+    // background on that axis.
+    if (!x) x = Extent{overlap.Left - bounds.Left, overlap.Right - bounds.Left};
+    if (!y) y = Extent{overlap.Top - bounds.Top, overlap.Bottom - bounds.Top};
+  }
+  if (!x || !y) return std::nullopt;
+  return TRect(x->from, y->from, x->to, y->to);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The arithmetic of wrap-around placement: how a layer's span lies against the background's
+// on one axis, where the three wrap copies go, and which part of each layer is visible.
+
+#include <cstdint>
+#include <optional>
+
+#include "graphics/Types.h"
+
+// How the foreground layer lies against the background on one axis:
+//  -1 straddles the leading edge (left or top), 1 straddles the trailing edge and not the
+//  leading one, 0 lies within (edges may coincide), 2 apart (touching counts as apart) or
+//  stopped at the client area's edge on this axis by the last drag step.
+using OverlapState = std::int32_t;
+
+// Classifies span (p, s) against the background's span (q, t). All comparisons are strict.
+OverlapState ClassifySpan(int p, int s, int q, int t);
+
+// Top-left corners of the horizontal, vertical and diagonal wrap copies for the overlap
+// states h and v, the foreground layer's position and the background's size. A copy that
+// has no place stands parked at (0, 0).
+struct CopyPlacement {
+  TPoint horizontal;
+  TPoint vertical;
+  TPoint diagonal;
+};
+CopyPlacement PlaceWrapCopies(OverlapState h, OverlapState v, TPoint foreground, int backWidth,
+                              int backHeight);
+
+// The four foreground layers, which differ in how their visible part is measured.
+enum class Layer { Foreground, Horizontal, Vertical, Diagonal };
+
+// The part of a layer (in its own coordinates, which are also the foreground picture's) that
+// lies over the background, given its overlap I with the background (client coordinates,
+// non-empty), its bounds and the overlap states. Empty when a state of 2 leaves an axis
+// without an extent: the foreground layer then shows its overlap itself on that axis, a
+// copy shows nothing.
+std::optional<TRect> VisiblePart(Layer layer, OverlapState h, OverlapState v, const TRect& overlap,
+                                 const TRect& bounds);

@@ -1,0 +1,11 @@
+#include <memory>
+
+#include "backend/headless/HeadlessDesktop.h"
+
+namespace backend {
+
+std::unique_ptr<Backend> CreateBackend(int /*argc*/, char** /*argv*/) {
+  return std::make_unique<HeadlessBackend>();
+}
+
+}  // namespace backend

@@ -1,0 +1,118 @@
+#include "backend/qt/ClientWindow.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "backend/qt/QtBackend.h"
+
+namespace backend {
+
+namespace {
+
+// What a client area shows before its first Present.
+constexpr Pixel kUnpainted = RgbPixel(0xF0, 0xF0, 0xF0);
+
+MouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::None;
+  }
+}
+
+unsigned StateOf(const QMouseEvent& event) {
+  unsigned state = 0;
+  const Qt::MouseButtons held = event.buttons();
+  if (held & Qt::LeftButton) state |= kLeftHeld;
+  if (held & Qt::RightButton) state |= kRightHeld;
+  if (held & Qt::MiddleButton) state |= kMiddleHeld;
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (modifiers & Qt::ShiftModifier) state |= kShift;
+  if (modifiers & Qt::AltModifier) state |= kAlt;
+  if (modifiers & Qt::ControlModifier) state |= kCtrl;
+  return state;
+}
+
+}  // namespace
+
+ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener)
+    : QWidget(nullptr),
+      backend_(backend),
+      listener_(listener),
+      image_(std::max(spec.clientWidth, 0), std::max(spec.clientHeight, 0)) {
+  FillPixels(image_, image_.bounds(), kUnpainted);
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (spec.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+  if (spec.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
+  setWindowFlags(flags);
+  setWindowTitle(QString::fromStdString(spec.caption));
+  if (spec.fixedSize) {
+    setFixedSize(spec.clientWidth, spec.clientHeight);
+  } else {
+    resize(spec.clientWidth, spec.clientHeight);
+  }
+  // A top-level widget's position is its frame's top-left.
+  move(spec.outerLeft, spec.outerTop);
+  setMouseTracking(true);
+  // Every pixel comes from the presented image: no background to erase first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClientWindow::Present(const PixelBuffer& client, const TRect& dirty) {
+  if (image_.width() != client.width() || image_.height() != client.height()) {
+    image_.resize(client.width(), client.height(), kUnpainted);
+  }
+  CopyPixels(image_, TPoint(dirty.Left, dirty.Top), client, dirty);
+  // Painted at once, so that what the screen shows is current when the next handler runs
+  // (a screen read in a click handler sees the last drag step).
+  if (isVisible()) repaint(dirty.Left, dirty.Top, dirty.Width(), dirty.Height());
+}
+
+void ClientWindow::paintEvent(QPaintEvent* event) {
+  if (image_.empty()) return;
+  // Pixels are 0xFFRRGGBB words: Qt's RGB32 layout. The image only borrows the rows.
+  const QImage view(reinterpret_cast<const uchar*>(image_.row(0)), image_.width(),
+                    image_.height(), static_cast<qsizetype>(image_.width()) * 4,
+                    QImage::Format_RGB32);
+  QPainter painter(this);
+  const QRect area = event->rect();
+  painter.drawImage(area.topLeft(), view, area);
+}
+
+void ClientWindow::Send(QMouseEvent* event, MouseAction action, unsigned extraState) {
+  event->accept();
+  MouseInput input;
+  input.action = action;
+  input.button = action == MouseAction::Move ? MouseButton::None : ButtonOf(event->button());
+  input.state = StateOf(*event) | extraState;
+  const QPoint at = event->position().toPoint();
+  input.x = at.x();
+  input.y = at.y();
+  if (action != MouseAction::Move && input.button == MouseButton::None) return;
+  backend_.Deliver([&] { listener_->MouseEvent(input); });
+}
+
+void ClientWindow::mousePressEvent(QMouseEvent* event) { Send(event, MouseAction::Press, 0); }
+
+void ClientWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  Send(event, MouseAction::Press, kDoubleClick);
+}
+
+void ClientWindow::mouseMoveEvent(QMouseEvent* event) { Send(event, MouseAction::Move, 0); }
+
+void ClientWindow::mouseReleaseEvent(QMouseEvent* event) {
+  Send(event, MouseAction::Release, 0);
+}
+
+void ClientWindow::closeEvent(QCloseEvent* event) {
+  // The form decides whether and how it closes.
+  event->ignore();
+  backend_.Deliver([&] { listener_->CloseRequested(); });
+}
+
+}  // namespace backend

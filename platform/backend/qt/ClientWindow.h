@@ -1,0 +1,39 @@
+#pragma once
+// A fixed-size top-level window showing a presented client image and passing its mouse and
+// close events to the listener.
+
+#include <QWidget>
+
+#include "backend/Backend.h"
+#include "graphics/PixelBuffer.h"
+
+namespace backend {
+
+class QtBackend;
+
+class ClientWindow : public QWidget {
+ public:
+  ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener);
+
+  // Takes the dirty part of the finished image and puts it on the screen now.
+  void Present(const PixelBuffer& client, const TRect& dirty);
+  const PixelBuffer& Image() const { return image_; }
+  WindowListener* Listener() const { return listener_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Send(QMouseEvent* event, MouseAction action, unsigned extraState);
+
+  QtBackend& backend_;
+  WindowListener* listener_;
+  PixelBuffer image_;
+};
+
+}  // namespace backend

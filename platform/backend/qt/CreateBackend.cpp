@@ -1,0 +1,47 @@
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "backend/qt/QtBackend.h"
+#include "runtime/Exception.h"
+
+namespace backend {
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+bool DisplayReachable(std::string& why) {
+  const std::string platform = Env("QT_QPA_PLATFORM");
+  // Another platform plugin chosen explicitly (offscreen, wayland, ...): Qt checks it.
+  if (!platform.empty() && platform.rfind("xcb", 0) != 0) return true;
+  // A Wayland session without X: Qt picks its Wayland plugin.
+  if (platform.empty() && Env("DISPLAY").empty() && !Env("WAYLAND_DISPLAY").empty()) return true;
+
+  const std::string display = Env("DISPLAY");
+  if (display.empty()) {
+    why = "cannot open a display (DISPLAY is not set)";
+    return false;
+  }
+  // Qt aborts the process when its X connection fails; ask first.
+  xcb_connection_t* const connection = xcb_connect(display.c_str(), nullptr);
+  const bool reachable = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  if (!reachable) why = "cannot open display \"" + display + "\"";
+  return reachable;
+}
+
+std::unique_ptr<Backend> CreateBackend(int argc, char** argv) {
+  std::string why;
+  if (!DisplayReachable(why)) throw Exception(why);
+  return std::make_unique<QtBackend>(argc, argv);
+}
+
+}  // namespace backend

@@ -1,0 +1,196 @@
+#include "backend/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "backend/qt/ClientWindow.h"
+#include "runtime/Exception.h"
+
+namespace backend {
+
+namespace {
+
+TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
+
+// Copies an image (any format) onto dst with its top-left at dstOrigin, row by row.
+void CopyImage(PixelBuffer& dst, TPoint dstOrigin, const QImage& image) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  TRect part;
+  if (!IntersectRect(part, Bounds(dstOrigin.x, dstOrigin.y, rgb.width(), rgb.height()),
+                     dst.bounds())) {
+    return;
+  }
+  for (int y = part.Top; y < part.Bottom; ++y) {
+    const auto* src = reinterpret_cast<const Pixel*>(rgb.constScanLine(y - dstOrigin.y));
+    std::memcpy(dst.row(y) + part.Left, src + (part.Left - dstOrigin.x),
+                static_cast<std::size_t>(part.Width()) * sizeof(Pixel));
+  }
+}
+
+}  // namespace
+
+QtBackend::QtBackend(int argc, char** argv) : argc_(argc) {
+  // Exact pixels: no high-DPI scaling of windows, images or the screen read.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qputenv("QT_SCALE_FACTOR", "1");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  app_ = std::make_unique<QApplication>(argc_, argv);
+  // Closing windows is the forms' business; the loop ends only through Quit.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtBackend::~QtBackend() {
+  buttons_.clear();
+  windows_.clear();
+  app_.reset();
+}
+
+ClientWindow& QtBackend::Find(WindowId window) const {
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) throw Exception("Invalid window handle");
+  return *it->second;
+}
+
+QPushButton& QtBackend::FindButton(ButtonId button) const {
+  const auto it = buttons_.find(button);
+  if (it == buttons_.end()) throw Exception("Invalid window handle");
+  return *it->second;
+}
+
+WindowId QtBackend::CreateWindow(const WindowSpec& spec, WindowListener* listener) {
+  const WindowId id = nextId_++;
+  windows_[id] = std::make_unique<ClientWindow>(*this, spec, listener);
+  return id;
+}
+
+void QtBackend::DestroyWindow(WindowId window) {
+  ClientWindow& w = Find(window);
+  std::erase_if(buttons_, [&](const auto& entry) { return entry.second->parent() == &w; });
+  windows_.erase(window);  // deletes the widget and its buttons
+}
+
+void QtBackend::ShowWindow(WindowId window) {
+  ClientWindow& w = Find(window);
+  w.show();
+  w.raise();
+  w.activateWindow();
+}
+
+void QtBackend::SetCaption(WindowId window, const std::string& caption) {
+  Find(window).setWindowTitle(QString::fromStdString(caption));
+}
+
+void QtBackend::Present(WindowId window, const PixelBuffer& client, const TRect& dirty) {
+  Find(window).Present(client, dirty);
+}
+
+TPoint QtBackend::ClientToScreen(WindowId window, TPoint client) {
+  const QPoint p = Find(window).mapToGlobal(QPoint(client.x, client.y));
+  return TPoint(p.x(), p.y());
+}
+
+ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
+                                 const FontSpec& font, bool focused) {
+  ClientWindow& w = Find(window);
+  auto* button = new QPushButton(QString::fromStdString(caption), &w);  // owned by w
+  button->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  QFont qfont(QString::fromStdString(font.name));
+  qfont.setStyleHint(QFont::SansSerif);
+  // A negative height is the character height in pixels; a positive one the cell height.
+  qfont.setPixelSize(std::max(std::abs(font.height), 1));
+  button->setFont(qfont);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText, QColor::fromRgb(PixelFromColor(ColorToRGB(font.color))));
+  button->setPalette(palette);
+  // A push button is a window of its own: mouse events on it never reach the client area,
+  // whatever the button does with them.
+  button->setAttribute(Qt::WA_NoMousePropagation);
+  const ButtonId id = nextId_++;
+  WindowListener* const listener = w.Listener();
+  QObject::connect(button, &QPushButton::clicked,
+                   [this, listener, id] { Deliver([&] { listener->ButtonClicked(id); }); });
+  buttons_[id] = button;
+  if (focused) button->setFocus(Qt::OtherFocusReason);
+  button->show();
+  return id;
+}
+
+void QtBackend::SetButtonBounds(ButtonId button, const TRect& bounds) {
+  FindButton(button).setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+}
+
+void QtBackend::SetButtonCaption(ButtonId button, const std::string& caption) {
+  FindButton(button).setText(QString::fromStdString(caption));
+}
+
+void QtBackend::DestroyButton(ButtonId button) {
+  QPushButton* const b = &FindButton(button);
+  buttons_.erase(button);
+  delete b;
+}
+
+void QtBackend::StopLoop() { QCoreApplication::exit(0); }
+
+void QtBackend::Run() {
+  pending_ = nullptr;
+  QApplication::exec();
+  if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+}
+
+// exit, not quit: quit asks every window to close first, and ours refuse.
+void QtBackend::Quit() { StopLoop(); }
+
+void QtBackend::ShowErrorBox(const std::string& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                  QString::fromStdString(text), QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void QtBackend::ReadScreen(const TRect& r, PixelBuffer& dst) {
+  FillPixels(dst, dst.bounds(), PixelFromColor(clBlack));
+  bool readBack = true;
+  for (QScreen* const screen : QGuiApplication::screens()) {
+    const QRect geometry = screen->geometry();
+    TRect part;
+    if (!IntersectRect(part, r, ToTRect(geometry))) continue;
+    // Only the part on the screen is asked for: beyond it Qt pads with undefined pixels.
+    const QPixmap grabbed = screen->grabWindow(0, part.Left - geometry.x(), part.Top - geometry.y(),
+                                               part.Width(), part.Height());
+    if (grabbed.isNull()) {
+      readBack = false;
+      continue;
+    }
+    CopyImage(dst, TPoint(part.Left - r.Left, part.Top - r.Top), grabbed.toImage());
+  }
+  if (!readBack) ReadOwnWindows(r, dst);
+}
+
+void QtBackend::ReadOwnWindows(const TRect& r, PixelBuffer& dst) const {
+  for (const auto& [id, window] : windows_) {
+    if (!window->isVisible()) continue;
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    // The widget's own rendering: the presented image with the buttons over it.
+    CopyImage(dst, TPoint(origin.x() - r.Left, origin.y() - r.Top), window->grab().toImage());
+  }
+}
+
+int QtBackend::BitsPerPixel() const {
+  const QScreen* const screen = QGuiApplication::primaryScreen();
+  const int depth = screen ? screen->depth() : 32;
+  return depth == 15 || depth == 16 ? 16 : 32;
+}
+
+}  // namespace backend

@@ -1,0 +1,74 @@
+#pragma once
+// The Qt 6 Widgets window system: real top-level windows, native push buttons, the native
+// message box and the real screen read back. One logical pixel is one device pixel.
+
+#include <exception>
+#include <map>
+#include <memory>
+
+#include "backend/Backend.h"
+
+class QApplication;
+class QPushButton;
+
+namespace backend {
+
+class ClientWindow;
+
+class QtBackend : public Backend {
+ public:
+  // Creates the QApplication; the caller has checked that a display can be opened.
+  QtBackend(int argc, char** argv);
+  ~QtBackend() override;
+
+  WindowId CreateWindow(const WindowSpec& spec, WindowListener* listener) override;
+  void DestroyWindow(WindowId window) override;
+  void ShowWindow(WindowId window) override;
+  void SetCaption(WindowId window, const std::string& caption) override;
+  void Present(WindowId window, const PixelBuffer& client, const TRect& dirty) override;
+  TPoint ClientToScreen(WindowId window, TPoint client) override;
+  ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
+                        const FontSpec& font, bool focused) override;
+  void SetButtonBounds(ButtonId button, const TRect& bounds) override;
+  void SetButtonCaption(ButtonId button, const std::string& caption) override;
+  void DestroyButton(ButtonId button) override;
+  // Runs QApplication::exec until Quit. An exception escaping a listener ends the loop and
+  // is raised again here (Qt's event loop must not be unwound by an exception).
+  void Run() override;
+  void Quit() override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  void ReadScreen(const TRect& r, PixelBuffer& dst) override;
+  int BitsPerPixel() const override;
+
+  // Calls a listener, keeping any exception for Run to raise.
+  template <class F>
+  void Deliver(F&& call) {
+    if (pending_) return;
+    try {
+      call();
+    } catch (...) {
+      pending_ = std::current_exception();
+      StopLoop();
+    }
+  }
+
+ private:
+  ClientWindow& Find(WindowId window) const;
+  QPushButton& FindButton(ButtonId button) const;
+  void StopLoop();
+  // Fills the part of dst (whose top-left is the screen point r's top-left) that our own
+  // windows cover, from their own images: for a screen that cannot be read back.
+  void ReadOwnWindows(const TRect& r, PixelBuffer& dst) const;
+
+  int argc_;
+  std::unique_ptr<QApplication> app_;
+  int nextId_ = 1;
+  std::map<WindowId, std::unique_ptr<ClientWindow>> windows_;
+  std::map<ButtonId, QPushButton*> buttons_;  // owned by their window widget
+  std::exception_ptr pending_;
+};
+
+// Whether the display Qt would open can be reached; sets `why` when not.
+bool DisplayReachable(std::string& why);
+
+}  // namespace backend

@@ -1,0 +1,84 @@
+#pragma once
+// TControl: a component with a place on its parent form (Left, Top, Width, Height in the
+// form's client pixels) and the mouse events the form routes to it. TGraphicControl: a control
+// without a window of its own, painted by its form into the form's client image.
+
+#include "controls/Component.h"
+#include "controls/Mouse.h"
+#include "graphics/PixelBuffer.h"
+#include "graphics/Property.h"
+#include "graphics/Types.h"
+
+class TForm;
+
+class TControl : public TComponent {
+  // Accessors come first: a property names them in its type.
+  int GetLeft() const { return left_; }
+  void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+  int GetTop() const { return top_; }
+  void SetTop(int value) { SetBounds(left_, value, width_, height_); }
+  int GetWidth() const { return width_; }
+  void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+  int GetHeight() const { return height_; }
+  void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+  TRect GetBoundsRect() const { return Bounds(left_, top_, width_, height_); }
+  void SetBoundsRect(TRect r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  TForm* GetParent() const { return parent_; }
+  void SetParent(TForm* parent);
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  TForm* parent_ = nullptr;
+  bool visible_ = true;
+
+ public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  // Assigning a bound moves or resizes the control and repaints both the area it left and the
+  // area it now covers; assigning the value it already has does nothing. Values are kept
+  // within +-2^29 so that edges never overflow.
+  Property<TControl, int, &TControl::GetLeft, &TControl::SetLeft> Left{this};
+  Property<TControl, int, &TControl::GetTop, &TControl::SetTop> Top{this};
+  Property<TControl, int, &TControl::GetWidth, &TControl::SetWidth> Width{this};
+  Property<TControl, int, &TControl::GetHeight, &TControl::SetHeight> Height{this};
+  Property<TControl, TRect, &TControl::GetBoundsRect, &TControl::SetBoundsRect> BoundsRect{this};
+  // The form the control lies on; setting it moves the control onto that form, on top.
+  Property<TControl, TForm*, &TControl::GetParent, &TControl::SetParent> Parent{this};
+  Property<TControl, bool, &TControl::GetVisible, &TControl::SetVisible> Visible{this};
+
+  void SetBounds(int left, int top, int width, int height);
+  // Repaints the control's area on its form.
+  void Invalidate();
+
+  // X and Y are in the control's own pixels, origin at its top-left corner.
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnClick;
+
+  // Raise the events above (the parent form's mouse dispatch calls these).
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void Click();
+
+ protected:
+  // Called after the bounds changed from old to the current ones.
+  virtual void BoundsChanged(const TRect& old);
+  // Called before a live control leaves its parent form (not when it is being destroyed).
+  virtual void LeavingParent() {}
+};
+
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
+
+  // Draws the control into its form's client image; clip (client pixels) lies inside the
+  // control's bounds and the image, and nothing outside it may change.
+  virtual void Paint(PixelBuffer& target, const TRect& clip) = 0;
+};

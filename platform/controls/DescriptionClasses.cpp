@@ -1,0 +1,126 @@
+#include "controls/DescriptionClasses.h"
+
+#include <array>
+
+#include "controls/DescriptionValues.h"
+
+namespace {
+
+template <class T>
+struct PropertyEntry {
+  std::string_view name;
+  void (*set)(T& target, const DescriptionValue& value, const BindContext& context);
+};
+
+template <class T, std::size_t N>
+bool SetFromTable(const std::array<PropertyEntry<T>, N>& table, T& target, std::string_view name,
+                  const DescriptionValue& value, const BindContext& context) {
+  for (const PropertyEntry<T>& entry : table) {
+    if (SameIdentifier(entry.name, name)) {
+      entry.set(target, value, context);
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr std::array<std::pair<std::string_view, TFormBorderStyle>, 6> kBorderStyles{{
+    {"bsNone", bsNone},
+    {"bsSingle", bsSingle},
+    {"bsSizeable", bsSizeable},
+    {"bsDialog", bsDialog},
+    {"bsToolWindow", bsToolWindow},
+    {"bsSizeToolWin", bsSizeToolWin},
+}};
+constexpr std::array<std::pair<std::string_view, TBorderIcon>, 4> kBorderIcons{{
+    {"biSystemMenu", biSystemMenu},
+    {"biMinimize", biMinimize},
+    {"biMaximize", biMaximize},
+    {"biHelp", biHelp},
+}};
+constexpr std::array<std::pair<std::string_view, TFontStyle>, 4> kFontStyles{{
+    {"fsBold", fsBold},
+    {"fsItalic", fsItalic},
+    {"fsUnderline", fsUnderline},
+    {"fsStrikeOut", fsStrikeOut},
+}};
+
+using V = const DescriptionValue&;
+using C = const BindContext&;
+
+const std::array<PropertyEntry<TForm>, 20> kFormProperties{{
+    {"Caption", [](TForm& f, V v, C) { f.Caption = AsString(v); }},
+    {"Left", [](TForm& f, V v, C) { f.Left = AsInteger(v); }},
+    {"Top", [](TForm& f, V v, C) { f.Top = AsInteger(v); }},
+    {"ClientWidth", [](TForm& f, V v, C) { f.ClientWidth = AsInteger(v); }},
+    {"ClientHeight", [](TForm& f, V v, C) { f.ClientHeight = AsInteger(v); }},
+    {"BorderStyle", [](TForm& f, V v, C) { f.BorderStyle = AsEnum<TFormBorderStyle>(v, kBorderStyles); }},
+    {"BorderIcons", [](TForm& f, V v, C) { f.BorderIcons = AsSet<TBorderIcon>(v, kBorderIcons); }},
+    {"Color", [](TForm& f, V v, C) { f.Color = AsColor(v); }},
+    {"Font.Name", [](TForm& f, V v, C) { f.Font->Name = AsString(v); }},
+    {"Font.Height", [](TForm& f, V v, C) { f.Font->Height = AsInteger(v); }},
+    {"Font.Charset", [](TForm& f, V v, C) { f.Font->Charset = AsCharset(v); }},
+    {"Font.Color", [](TForm& f, V v, C) { f.Font->Color = AsColor(v); }},
+    {"Font.Style", [](TForm& f, V v, C) { f.Font->Style = AsSet<TFontStyle>(v, kFontStyles); }},
+    {"DoubleBuffered", [](TForm& f, V v, C) { f.DoubleBuffered = AsBoolean(v); }},
+    {"OldCreateOrder", [](TForm& f, V v, C) { f.OldCreateOrder = AsBoolean(v); }},
+    {"PixelsPerInch", [](TForm& f, V v, C) { f.PixelsPerInch = AsInteger(v); }},
+    {"TextHeight", [](TForm& f, V v, C) { f.TextHeight = AsInteger(v); }},
+    {"Visible", [](TForm& f, V v, C) { f.Visible = AsBoolean(v); }},
+    {"OnCreate", [](TForm& f, V v, C c) { f.OnCreate = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
+    {"OnDestroy", [](TForm& f, V v, C c) { f.OnDestroy = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
+}};
+
+// Properties every control has.
+const std::array<PropertyEntry<TControl>, 9> kControlProperties{{
+    {"Left", [](TControl& t, V v, C) { t.Left = AsInteger(v); }},
+    {"Top", [](TControl& t, V v, C) { t.Top = AsInteger(v); }},
+    {"Width", [](TControl& t, V v, C) { t.Width = AsInteger(v); }},
+    {"Height", [](TControl& t, V v, C) { t.Height = AsInteger(v); }},
+    {"Visible", [](TControl& t, V v, C) { t.Visible = AsBoolean(v); }},
+    {"OnMouseDown", [](TControl& t, V v, C c) { t.OnMouseDown = AsHandler<TMouseEvent>(v, c.form, c.published); }},
+    {"OnMouseMove", [](TControl& t, V v, C c) { t.OnMouseMove = AsHandler<TMouseMoveEvent>(v, c.form, c.published); }},
+    {"OnMouseUp", [](TControl& t, V v, C c) { t.OnMouseUp = AsHandler<TMouseEvent>(v, c.form, c.published); }},
+    {"OnClick", [](TControl& t, V v, C c) { t.OnClick = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
+}};
+
+const std::array<PropertyEntry<TImage>, 2> kImageProperties{{
+    {"Stretch", [](TImage& t, V v, C) { t.Stretch = AsBoolean(v); }},
+    {"Transparent", [](TImage& t, V v, C) { t.Transparent = AsBoolean(v); }},
+}};
+
+const std::array<PropertyEntry<TButton>, 2> kButtonProperties{{
+    {"Caption", [](TButton& t, V v, C) { t.Caption = AsString(v); }},
+    {"TabOrder", [](TButton& t, V v, C) { t.TabOrder = AsInteger(v); }},
+}};
+
+// A control class: its own properties, then those of every control.
+template <class T, const auto& Table>
+bool SetControlProperty(TControl& control, std::string_view name, const DescriptionValue& value,
+                        const BindContext& context) {
+  return SetFromTable(Table, static_cast<T&>(control), name, value, context) ||
+         SetFromTable(kControlProperties, control, name, value, context);
+}
+
+template <class T>
+TControl* Create(TForm& form) {
+  return new T(&form);  // owned by the form, as every component by its owner
+}
+
+const std::array<ControlClass, 2> kControlClasses{{
+    {"TImage", &Create<TImage>, &SetControlProperty<TImage, kImageProperties>},
+    {"TButton", &Create<TButton>, &SetControlProperty<TButton, kButtonProperties>},
+}};
+
+}  // namespace
+
+bool SetFormProperty(TForm& form, std::string_view name, const DescriptionValue& value,
+                     const BindContext& context) {
+  return SetFromTable(kFormProperties, form, name, value, context);
+}
+
+const ControlClass* FindControlClass(std::string_view name) {
+  for (const ControlClass& c : kControlClasses)
+    if (SameIdentifier(c.name, name)) return &c;
+  return nullptr;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The form description's syntax: nested `object Name: TClass` ... `end` blocks holding
+// `Name = value` lines. Values are integers (decimal, or hexadecimal after $, maybe negative),
+// quoted strings ('' is a quote; #nn pieces and + join parts), identifiers and sets of
+// identifiers in brackets. Property names may be dotted (Font.Height).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DescriptionValue {
+  enum class Kind { Integer, String, Identifier, Set };
+  Kind kind = Kind::Integer;
+  long long integer = 0;
+  std::string text;                // String and Identifier
+  std::vector<std::string> items;  // Set
+};
+
+struct DescriptionProperty {
+  std::string name;
+  DescriptionValue value;
+  int line = 0;
+};
+
+struct DescriptionObject {
+  std::string name;  // empty for an unnamed object
+  std::string className;
+  int line = 0;
+  std::vector<DescriptionProperty> properties;
+  std::vector<DescriptionObject> children;
+};
+
+// Parses a whole description (one object at the top). Raises EFormDescriptionError naming the
+// line on a syntax error.
+DescriptionObject ParseFormDescription(std::string_view text);
+
+// How errors in a description read: "Form description, line 7: <what>".
+[[noreturn]] void ThrowDescriptionError(int line, const std::string& what);

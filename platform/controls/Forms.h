@@ -1,0 +1,178 @@
+#pragma once
+// TForm: a top-level window holding controls. It routes the window system's mouse input to
+// its controls, composes its client area off-screen (background colour, then picture controls
+// in creation order) and has the window system present the finished image.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/Backend.h"
+#include "controls/Component.h"
+#include "controls/Controls.h"
+#include "controls/Font.h"
+#include "controls/FormHost.h"
+#include "controls/Set.h"
+#include "graphics/PixelBuffer.h"
+#include "graphics/Property.h"
+#include "graphics/Types.h"
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+
+class TForm : public TComponent, private backend::WindowListener {
+  std::string GetCaption() const { return caption_; }
+  void SetCaption(std::string caption);
+  int GetLeft() const { return left_; }
+  void SetLeft(int value) { left_ = value; }
+  int GetTop() const { return top_; }
+  void SetTop(int value) { top_ = value; }
+  int GetClientWidth() const { return clientWidth_; }
+  void SetClientWidth(int value);
+  int GetClientHeight() const { return clientHeight_; }
+  void SetClientHeight(int value);
+  TRect GetClientRect() const { return TRect(0, 0, clientWidth_, clientHeight_); }
+  TFormBorderStyle GetBorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle value) { borderStyle_ = value; }
+  TBorderIcons GetBorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons value) { borderIcons_ = value; }
+  TColor GetColor() const { return color_; }
+  void SetColor(TColor value);
+  TFont* GetFont() const { return font_.get(); }
+  bool GetDoubleBuffered() const { return doubleBuffered_; }
+  void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
+  bool GetOldCreateOrder() const { return oldCreateOrder_; }
+  void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
+  int GetPixelsPerInch() const { return pixelsPerInch_; }
+  void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
+  int GetTextHeight() const { return textHeight_; }
+  void SetTextHeight(int value) { textHeight_ = value; }
+  bool GetVisible() const { return shown_; }
+  void SetVisible(bool value);
+
+ public:
+  // Owner, or one of its owners, must be a TFormHost: the form's window system and the place
+  // where exceptions of its event handlers are reported. Raises Exception when there is none.
+  explicit TForm(TComponent* Owner);
+  // Destroys the window and the controls. OnDestroy is not run here (see DoDestroy).
+  ~TForm() override;
+
+  Property<TForm, std::string, &TForm::GetCaption, &TForm::SetCaption> Caption{this};
+  // The window frame's top-left corner on the screen, where the window opens.
+  Property<TForm, int, &TForm::GetLeft, &TForm::SetLeft> Left{this};
+  Property<TForm, int, &TForm::GetTop, &TForm::SetTop> Top{this};
+  Property<TForm, int, &TForm::GetClientWidth, &TForm::SetClientWidth> ClientWidth{this};
+  Property<TForm, int, &TForm::GetClientHeight, &TForm::SetClientHeight> ClientHeight{this};
+  ReadOnlyProperty<TForm, TRect, &TForm::GetClientRect> ClientRect{this};
+  // bsSizeable and bsSizeToolWin give a resizable frame, the others a fixed one.
+  Property<TForm, TFormBorderStyle, &TForm::GetBorderStyle, &TForm::SetBorderStyle> BorderStyle{this};
+  Property<TForm, TBorderIcons, &TForm::GetBorderIcons, &TForm::SetBorderIcons> BorderIcons{this};
+  Property<TForm, TColor, &TForm::GetColor, &TForm::SetColor> Color{this};
+  ReadOnlyProperty<TForm, TFont*, &TForm::GetFont> Font{this};
+  // The client area is always composed off-screen; the flag is kept for code that sets it.
+  Property<TForm, bool, &TForm::GetDoubleBuffered, &TForm::SetDoubleBuffered> DoubleBuffered{this};
+  Property<TForm, bool, &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder> OldCreateOrder{this};
+  Property<TForm, int, &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch> PixelsPerInch{this};
+  Property<TForm, int, &TForm::GetTextHeight, &TForm::SetTextHeight> TextHeight{this};
+  // Setting it shows (Show) or hides (Hide) the window.
+  Property<TForm, bool, &TForm::GetVisible, &TForm::SetVisible> Visible{this};
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnDestroy;
+
+  // Client pixels to screen pixels (creates the window, hidden, if it does not exist yet).
+  TPoint ClientToScreen(const TPoint& point);
+  // Creates the window if needed (at Left, Top with the caption and client size, and its
+  // buttons), presents the composed client area and shows it.
+  void Show();
+  // Destroys the window; the form and its controls stay.
+  void Hide();
+  // Hides the form and tells the host it was closed.
+  void Close();
+
+  // Run OnCreate / OnDestroy; exceptions from the handler reach the caller.
+  void DoCreate();
+  void DoDestroy();
+
+  // Platform use.
+  TFormHost& Host() const { return host_; }
+  backend::Backend& WindowSystem() const { return host_.WindowSystem(); }
+  // Creates the native window, hidden, with its buttons, if it does not exist yet.
+  void HandleNeeded();
+  bool HandleAllocated() const { return window_.has_value(); }
+  backend::WindowId Handle() const { return *window_; }
+  // Marks r (client pixels) for repainting.
+  void Invalidate(const TRect& r);
+  void Invalidate() { Invalidate(GetClientRect()); }
+  // Composes the invalid area and presents it, if the window exists and anything is invalid.
+  void UpdateScreen();
+  // The last composed client image (what was presented).
+  const PixelBuffer& ClientImage() const { return buffer_; }
+  // Controls join and leave a form through their Parent.
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  // The controls on the form in creation order (stacking order, bottom first).
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)).control; }
+
+ private:
+  // WindowListener: everything the window system reports.
+  void MouseEvent(const backend::MouseInput& input) override;
+  void ButtonClicked(backend::ButtonId button) override;
+  void CloseRequested() override;
+
+  // A control with what the form does with it: paint it (picture controls) or give it a
+  // native window (buttons).
+  struct Child {
+    TControl* control;
+    TGraphicControl* graphic;
+    TButton* button;
+  };
+
+  static TFormHost& FindHost(TComponent* owner);
+  // Runs a handler call; an exception escaping it is reported to the host with sender.
+  template <class F>
+  void Guarded(TObject* sender, F&& call);
+  TControl* ControlAt(int x, int y) const;
+  bool Contains(const TControl* control) const;
+  void DispatchPress(const backend::MouseInput& input, TShiftState shift);
+  void DispatchMove(const backend::MouseInput& input, TShiftState shift);
+  void DispatchRelease(const backend::MouseInput& input, TShiftState shift);
+  void Compose(const TRect& area);
+  void CreateButtonHandle(TButton& button, bool focused);
+  backend::FontSpec FontSpec() const;
+
+  TFormHost& host_;
+  std::string caption_;
+  int left_ = 0;
+  int top_ = 0;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+  TColor color_ = clBtnFace;
+  std::unique_ptr<TFont> font_;
+  bool doubleBuffered_ = false;
+  bool oldCreateOrder_ = false;
+  int pixelsPerInch_ = 96;
+  int textHeight_ = 13;
+
+  std::vector<Child> controls_;     // creation order
+  std::optional<backend::WindowId> window_;
+  bool shown_ = false;
+  bool destroying_ = false;
+  TControl* capture_ = nullptr;     // holds the mouse from a left press to the left release
+  PixelBuffer buffer_;              // the client image, kept across events
+  TRect invalid_;                   // union of what changed since the last present
+};
+
+template <class F>
+void TForm::Guarded(TObject* sender, F&& call) {
+  try {
+    call();
+  } catch (...) {
+    host_.HandleException(sender);
+  }
+}

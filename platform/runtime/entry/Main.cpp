@@ -1,0 +1,40 @@
+// The process entry: opens the window system, creates the Application object (titled after
+// the executable) and calls the program's WinMain. What escapes WinMain is reported in the
+// standard error box, as WinMain itself would; the process then ends with WinMain's result
+// (0 after such a report). Without a display the program says so on one line and fails.
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "runtime/Application.h"
+#include "runtime/Exception.h"
+#include "runtime/WinMain.h"
+
+int main(int argc, char** argv) {
+  const std::string program = TitleFromExecutablePath(argc > 0 && argv[0] ? argv[0] : "");
+  std::unique_ptr<backend::Backend> windowSystem;
+  try {
+    windowSystem = backend::CreateBackend(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+    return 1;
+  }
+
+  int result = 0;
+  {
+    TApplication application(std::move(windowSystem), program);
+    try {
+      result = WinMain(nullptr, nullptr, nullptr, 0);
+    } catch (Exception& e) {
+      application.ShowException(&e);
+      result = 0;
+    } catch (...) {
+      Exception replacement("");
+      application.ShowException(&replacement);
+      result = 0;
+    }
+  }
+  return result;
+}

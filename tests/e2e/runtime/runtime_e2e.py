@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""End-to-end test of the Qt window system on a real X server (Xvfb, no window manager),
+with a small form program: its window's place, size, caption and picture, a double click
+delivered as two presses, the native button (its handler fails: the error box carries the
+program's name and is dismissed with Return; Space clicks the focused button), the close
+request ending the program with code 0, and the one-line failure without a display.
+
+Usage: runtime_e2e.py PATH/TO/e2e_form_app
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo"))
+from demo_e2e import Display, Failure, check  # noqa: E402
+
+ORIGIN = (150, 90)   # no window manager: the frame is the client area
+SIZE = (300, 200)
+PICTURE = (20, 30, 100, 60)  # left, top, width, height; painted red by the program
+BUTTON_CENTRE = (230, 165)
+TITLE = "e2e_form_app"
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+
+
+def screen(x, y):
+    return str(ORIGIN[0] + x), str(ORIGIN[1] + y)
+
+
+def program_env(env):
+    env = dict(env)
+    env["LSAN_OPTIONS"] = f"suppressions={SUPPRESSIONS}:print_suppressions=0"
+    return env
+
+
+def pixel(display, x, y):
+    out = display.run("import", "-window", "root", "-depth", "8", "-crop", f"1x1+{x}+{y}", "txt:-").stdout
+    line = out.strip().splitlines()[-1]
+    rgb = line.split("(", 1)[1].split(")", 1)[0]
+    return tuple(int(float(v)) for v in rgb.split(",")[:3])
+
+
+def wait_gone(display, name, timeout=10.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if not display.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$").stdout.split():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def dismiss_box(display, what):
+    box = display.find_window(TITLE)
+    check(box is not None, f"{what}: no error box captioned '{TITLE}' appeared")
+    check(display.xdotool("getwindowname", box) == TITLE, f"{what}: box caption")
+    display.xdotool("windowfocus", "--sync", box)
+    display.xdotool("key", "Return")
+    check(wait_gone(display, TITLE), f"{what}: Return did not dismiss the error box")
+
+
+def test_window_button_and_close(display, binary):
+    proc = subprocess.Popen([binary], env=program_env(display.env), stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        window = display.find_window("E2E Form")
+        check(window is not None, "no window captioned 'E2E Form' appeared")
+        geometry = display.geometry(window)
+        check(geometry == (*ORIGIN, *SIZE), f"window geometry {geometry}")
+        inside = (ORIGIN[0] + PICTURE[0] + PICTURE[2] - 1, ORIGIN[1] + PICTURE[1] + PICTURE[3] - 1)
+        deadline = time.time() + 10  # mapped is not yet painted
+        while pixel(display, *inside) != (255, 0, 0) and time.time() < deadline:
+            time.sleep(0.1)
+        check(pixel(display, *inside) == (255, 0, 0), f"picture pixel {pixel(display, *inside)}")
+        beside = (inside[0] + 1, inside[1])
+        check(pixel(display, *beside) != (255, 0, 0), "the picture spills past its bounds")
+
+        display.xdotool("mousemove", *screen(PICTURE[0] + 10, PICTURE[1] + 10))
+        time.sleep(0.2)
+        display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.3)
+
+        display.xdotool("mousemove", *screen(*BUTTON_CENTRE))
+        time.sleep(0.2)
+        display.xdotool("click", "1")
+        dismiss_box(display, "click")
+        check(display.find_window("E2E Form", timeout=2) == window, "the window is gone after the report")
+
+        display.xdotool("windowfocus", "--sync", window)
+        display.xdotool("key", "space")
+        dismiss_box(display, "Space")
+
+        display.close_request(window)
+        try:
+            code = proc.wait(15)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end after a close request")
+        out, err = proc.communicate()
+        check(code == 0, f"exit code {code} after a close request; stderr: {err[-2000:]}")
+        presses = out.split("\n")[:-1]
+        check(presses == ["down 0 10 10 single", "down 0 10 10 double"],
+              f"presses on the picture: {presses}")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def test_no_display(binary):
+    base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    for what, env in (("DISPLAY unset", base), ("no server at DISPLAY", dict(base, DISPLAY=":239"))):
+        result = subprocess.run([binary], env=program_env(env), capture_output=True, text=True, timeout=30)
+        lines = result.stderr.strip().splitlines()
+        check(result.returncode != 0, f"{what}: exit code 0")
+        check(len(lines) == 1 and TITLE in lines[0] and "display" in lines[0],
+              f"{what}: stderr {result.stderr!r}")
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    tests = [("window, button, error box, close", lambda: _with_display(test_window_button_and_close, binary)),
+             ("no display", lambda: test_no_display(binary))]
+    failures = 0
+    for name, test in tests:
+        try:
+            test()
+            print(f"ok: {name}")
+        except Failure as failure:
+            failures += 1
+            print(f"FAILED: {name}: {failure}")
+    print(f"{len(tests) - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+def _with_display(test, binary):
+    with Display() as display:
+        test(display, binary)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

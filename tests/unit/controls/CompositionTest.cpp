@@ -1,0 +1,192 @@
+// Composition of a form's client area: background colour, picture controls in creation order,
+// transparency, stretching, and recomposing only what was invalidated.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "RecordingBackend.h"
+#include "controls/Forms.h"
+
+namespace {
+
+constexpr Pixel kRed = RgbPixel(255, 0, 0);
+constexpr Pixel kGreen = RgbPixel(0, 255, 0);
+constexpr Pixel kBlue = RgbPixel(0, 0, 255);
+constexpr Pixel kWhite = RgbPixel(255, 255, 255);
+constexpr Pixel kNearWhite = RgbPixel(255, 255, 254);
+constexpr Pixel kBackground = RgbPixel(10, 20, 30);
+
+class Composition : public ::testing::Test {
+ protected:
+  Composition() {
+    form->ClientWidth = 40;
+    form->ClientHeight = 30;
+    form->Color = ColorFromPixel(kBackground);
+  }
+
+  // A picture control on the form at (left, top), the picture filled with one colour.
+  TImage* AddImage(int left, int top, int width, int height, Pixel colour) {
+    TImage* image = new TImage(form);
+    image->SetBounds(left, top, width, height);
+    image->Parent = form;
+    TBitmap* bitmap = image->Picture->Bitmap;
+    bitmap->SetSize(width, height);
+    FillPixels(bitmap->Pixels(), bitmap->Pixels().bounds(), colour);
+    bitmap->Modified();
+    return image;
+  }
+
+  const PixelBuffer& Screen() const { return host.backend.LastPresentation().image; }
+
+  TestHost host;
+  TForm* form = new TForm(&host);
+};
+
+TEST_F(Composition, ShowPresentsTheWholeClientAreaInTheFormColour) {
+  form->Color = clBtnFace;
+  form->Show();
+  ASSERT_EQ(host.backend.presentations.size(), 1u);
+  EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(0, 0, 40, 30));
+  EXPECT_EQ(Screen().at(0, 0), PixelFromColor(ColorToRGB(clBtnFace)));
+  EXPECT_EQ(Screen().at(39, 29), PixelFromColor(ColorToRGB(clBtnFace)));
+  EXPECT_TRUE(host.backend.windows[0].shown);
+}
+
+TEST_F(Composition, LaterControlsArePaintedOverEarlierOnes) {
+  AddImage(0, 0, 20, 20, kRed);
+  AddImage(10, 10, 20, 20, kGreen);
+  form->Show();
+  EXPECT_EQ(Screen().at(5, 5), kRed);
+  EXPECT_EQ(Screen().at(15, 15), kGreen);
+  EXPECT_EQ(Screen().at(25, 25), kGreen);
+  EXPECT_EQ(Screen().at(35, 5), kBackground);
+}
+
+TEST_F(Composition, TransparentLeavesOutExactlyTheTransparentColour) {
+  AddImage(0, 0, 3, 1, kRed);
+  TImage* top = AddImage(0, 0, 3, 1, kWhite);
+  PixelBuffer& pixels = top->Picture->Bitmap->Pixels();
+  pixels.row(0)[1] = kNearWhite;
+  pixels.row(0)[2] = kBlue;
+  top->Picture->Bitmap->TransparentColor = clWhite;
+
+  form->Show();
+  EXPECT_EQ(Screen().at(0, 0), kWhite) << "opaque until Transparent is set";
+
+  top->Transparent = true;
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 30, 20);
+  EXPECT_EQ(Screen().at(0, 0), kRed);
+  EXPECT_EQ(Screen().at(1, 0), kNearWhite);
+  EXPECT_EQ(Screen().at(2, 0), kBlue);
+}
+
+TEST_F(Composition, StretchScalesToTheBoundsOtherwiseDrawnUnscaledAndClipped) {
+  // A 2 x 2 picture of four colours in 4 x 4 bounds.
+  const Pixel quad[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};
+  TImage* stretched = AddImage(0, 0, 4, 4, 0);
+  TImage* plain = AddImage(10, 0, 4, 4, 0);
+  TImage* clipped = AddImage(20, 0, 1, 1, 0);
+  for (TImage* image : {stretched, plain, clipped}) {
+    TBitmap* bitmap = image->Picture->Bitmap;
+    bitmap->SetSize(2, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) bitmap->Pixels().row(y)[x] = quad[y][x];
+    bitmap->Modified();
+  }
+  stretched->Stretch = true;
+  form->Show();
+
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(Screen().at(x, y), quad[y / 2][x / 2]) << x << "," << y;
+      EXPECT_EQ(Screen().at(10 + x, y), x < 2 && y < 2 ? quad[y][x] : kBackground) << x << "," << y;
+    }
+  EXPECT_EQ(Screen().at(20, 0), kRed);
+  EXPECT_EQ(Screen().at(21, 0), kBackground);
+  EXPECT_EQ(Screen().at(20, 1), kBackground);
+}
+
+TEST_F(Composition, AControlWithoutAPictureDrawsNothing) {
+  AddImage(0, 0, 10, 10, kRed);
+  TImage* empty = new TImage(form);
+  empty->SetBounds(0, 0, 10, 10);
+  empty->Parent = form;
+  form->Show();
+  EXPECT_EQ(Screen().at(5, 5), kRed);
+  EXPECT_EQ(empty->Picture->Graphic(), nullptr);
+}
+
+TEST_F(Composition, MovingAControlRecomposesTheAreaLeftAndTheAreaCovered) {
+  TImage* under = AddImage(0, 0, 10, 16, kRed);
+  TImage* moving = AddImage(20, 10, 5, 5, kGreen);
+  form->Show();
+  const std::size_t shown = host.backend.presentations.size();
+  // Pixels changed behind the form's back show only where the form recomposes.
+  FillPixels(under->Picture->Bitmap->Pixels(), TRect(0, 0, 10, 16), kBlue);
+
+  // Assigning the value a bound already has changes nothing.
+  moving->Left = 20;
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 39, 29);
+  EXPECT_EQ(host.backend.presentations.size(), shown);
+
+  moving->Left = 7;
+  moving->Top = 8;
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 39, 29);
+  ASSERT_EQ(host.backend.presentations.size(), shown + 1);
+  EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(7, 8, 25, 15));
+  EXPECT_EQ(Screen().at(22, 12), kBackground);  // the area left
+  EXPECT_EQ(Screen().at(7, 8), kGreen);         // the area covered, over the red control
+  EXPECT_EQ(Screen().at(6, 8), kRed);         // outside the invalid area: not recomposed
+  EXPECT_EQ(Screen().at(8, 14), kBlue);        // inside it: recomposed
+}
+
+TEST_F(Composition, DrawingIntoTheCanvasRecomposesOnlyTheControl) {
+  TImage* image = new TImage(form);
+  image->SetBounds(5, 6, 8, 4);
+  image->Parent = form;
+  form->Show();
+  const std::size_t shown = host.backend.presentations.size();
+
+  // With no picture, the canvas belongs to a new white bitmap of the control's size.
+  TCanvas* canvas = image->Canvas;
+  TBitmap* bitmap = image->Picture->Graphic;
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->Width(), 8);
+  EXPECT_EQ(bitmap->Height(), 4);
+  EXPECT_EQ(bitmap->PixelFormat(), pfDevice);
+  EXPECT_EQ(bitmap->Pixels().at(7, 3), kWhite);
+
+  canvas->Brush->Color = clBlue;
+  canvas->FillRect(Rect(0, 0, 2, 2));
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 39, 29);
+  ASSERT_EQ(host.backend.presentations.size(), shown + 1);
+  EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(5, 6, 13, 10));
+  EXPECT_EQ(Screen().at(5, 6), kBlue);
+  EXPECT_EQ(Screen().at(7, 6), kWhite);
+  EXPECT_EQ(Screen().at(4, 6), kBackground);
+}
+
+TEST_F(Composition, PartsOutsideTheClientAreaAreLeftOut) {
+  AddImage(-5, -5, 10, 10, kRed);
+  AddImage(35, 25, 10, 10, kGreen);
+  form->Show();
+  EXPECT_EQ(Screen().at(4, 4), kRed);
+  EXPECT_EQ(Screen().at(5, 5), kBackground);
+  EXPECT_EQ(Screen().at(39, 29), kGreen);
+  form->Controls(1)->Left = 50;  // moved out entirely: only the part inside is recomposed
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 0, 0);
+  EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(35, 25, 40, 30));
+  EXPECT_EQ(Screen().at(39, 29), kBackground);
+}
+
+TEST_F(Composition, ExtremeBoundsAreLimitedInsteadOfOverflowing) {
+  TImage* far = AddImage(0, 0, 4, 4, kRed);
+  far->SetBounds(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 105, 105);
+  form->Show();
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 1, 1);
+  EXPECT_EQ(far->BoundsRect(), Bounds(1 << 29, -(1 << 29), 105, 105));
+  EXPECT_EQ(Screen().at(0, 0), kBackground);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The form-description reader: a whole form built from text, and every kind of error.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RecordingBackend.h"
+#include "controls/FormDescription.h"
+
+extern const std::string_view kTestFormDescription;
+
+namespace {
+
+class TTestForm : public TForm {
+ public:
+  TImage* Back = nullptr;
+  TButton* Go = nullptr;
+  TImage* Front = nullptr;
+  void FormCreate(TObject*) { calls.push_back("create"); }
+  void FormDestroy(TObject*) { calls.push_back("destroy"); }
+  void FrontMouseDown(TObject* sender, TMouseButton, TShiftState, int x, int y) {
+    calls.push_back(NameOf(sender) + " button " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void FrontMouseMove(TObject* sender, TShiftState, int x, int y) {
+    calls.push_back(NameOf(sender) + " move " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void GoClick(TObject* sender) { calls.push_back(NameOf(sender) + " click"); }
+
+  std::vector<std::string> calls;
+
+  explicit TTestForm(TComponent* owner) : TForm(owner) {}
+  static std::string_view Description() { return kTestFormDescription; }
+  static const PublishedTable<TTestForm>& Published() {
+    static const PublishedTable<TTestForm> table = PublishedTable<TTestForm>()
+                                                       .Member("Back", &TTestForm::Back)
+                                                       .Member("Go", &TTestForm::Go)
+                                                       .Member("Front", &TTestForm::Front)
+                                                       .Handler("FormCreate", &TTestForm::FormCreate)
+                                                       .Handler("FormDestroy", &TTestForm::FormDestroy)
+                                                       .Handler("FrontMouseDown", &TTestForm::FrontMouseDown)
+                                                       .Handler("FrontMouseMove", &TTestForm::FrontMouseMove)
+                                                       .Handler("GoClick", &TTestForm::GoClick);
+    return table;
+  }
+
+ private:
+  static std::string NameOf(TObject* sender) { return static_cast<TComponent*>(sender)->Name; }
+};
+
+TEST(FormDescriptionTest, BuildsTheFormItsControlsAndBindings) {
+  TestHost host;
+  auto* form = new TTestForm(&host);
+  InitializeForm(*form);
+
+  EXPECT_EQ(form->Name(), "TestForm");
+  EXPECT_EQ(form->Caption(), "It's a 'test' form");
+  EXPECT_EQ(form->Left(), 100);
+  EXPECT_EQ(form->Top(), -20);
+  EXPECT_EQ(form->ClientWidth(), 160);
+  EXPECT_EQ(form->ClientHeight(), 120);
+  EXPECT_EQ(form->ClientRect(), TRect(0, 0, 160, 120));
+  EXPECT_EQ(form->BorderStyle(), bsSingle);
+  EXPECT_EQ(form->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize}));
+  EXPECT_EQ(form->Color(), clWhite);
+  EXPECT_EQ(form->Font->Name, "Tahoma");
+  EXPECT_EQ(form->Font->Height, -13);
+  EXPECT_EQ(form->Font->Charset, DEFAULT_CHARSET);
+  EXPECT_EQ(form->Font->Color, clWindowText);
+  EXPECT_EQ(form->Font->Style, TFontStyles{fsBold});
+  EXPECT_EQ(form->TextHeight(), 16);
+
+  // Controls in description order, each in its member, owned by and placed on the form.
+  ASSERT_EQ(form->ControlCount(), 3);
+  EXPECT_EQ(form->Controls(0), form->Back);
+  EXPECT_EQ(form->Controls(1), form->Go);
+  EXPECT_EQ(form->Controls(2), form->Front);
+  EXPECT_EQ(form->FindComponent("Front"), form->Front);
+  EXPECT_EQ(form->Back->BoundsRect(), Bounds(4, 5, 60, 50));
+  EXPECT_TRUE(form->Back->Stretch());
+  EXPECT_FALSE(form->Back->Transparent());
+  EXPECT_TRUE(form->Front->Transparent());
+  EXPECT_EQ(form->Go->Caption(), "Go");
+  EXPECT_EQ(form->Go->TabOrder(), 1);
+  EXPECT_EQ(form->Go->Parent(), form);
+
+  // Reading binds OnCreate but does not run it.
+  EXPECT_TRUE(form->calls.empty());
+  form->DoCreate();
+  form->Show();
+  const RecordingBackend::Window& window = host.backend.windows.at(0);
+  EXPECT_EQ(window.spec.caption, "It's a 'test' form");
+  EXPECT_EQ(window.spec.outerLeft, 100);
+  EXPECT_EQ(window.spec.outerTop, -20);
+  EXPECT_EQ(window.spec.clientWidth, 160);
+  EXPECT_TRUE(window.spec.fixedSize);
+  EXPECT_TRUE(window.spec.minimizeBox);
+  EXPECT_FALSE(window.spec.maximizeBox);
+  const RecordingBackend::Button& button = host.backend.buttons.at(0);
+  EXPECT_EQ(button.bounds, Bounds(80, 90, 75, 25));
+  EXPECT_EQ(button.caption, "Go");
+  EXPECT_EQ(button.font.name, "Tahoma");
+  EXPECT_TRUE(button.focused);
+
+  host.backend.Mouse(backend::MouseAction::Press, backend::MouseButton::Left, backend::kLeftHeld, 35, 25);
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, backend::kLeftHeld, 36, 27);
+  host.backend.Mouse(backend::MouseAction::Release, backend::MouseButton::Left, 0, 36, 27);
+  host.backend.Click(0);
+  form->DoDestroy();
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"create", "Front button 5,5", "Front move 6,7",
+                                                   "Front button 6,7", "Go click", "destroy"}));
+}
+
+struct ErrorCase {
+  const char* name;
+  const char* text;
+  std::vector<std::string> fragments;  // each must appear in the message
+};
+
+const ErrorCase kErrors[] = {
+    {"unknown class", "object F: TF\n  object P: TPanel\n  end\nend", {"line 2", "\"TPanel\""}},
+    {"unknown control property", "object F: TF\n  object Back: TImage\n    Colour = 5\n  end\nend",
+     {"line 3", "Back: TImage", "\"Colour\""}},
+    {"unknown form property", "object F: TF\n  Width = 5\nend", {"line 2", "F: TF", "\"Width\""}},
+    {"property of another class", "object F: TF\n  object Back: TImage\n    Caption = 'x'\n  end\nend",
+     {"line 3", "\"Caption\""}},
+    {"unknown member", "object F: TF\n  object Image9: TImage\n  end\nend", {"line 2", "\"Image9\""}},
+    {"member of another class", "object F: TF\n  object Back: TButton\n  end\nend",
+     {"line 2", "Back", "TImage", "TButton"}},
+    {"duplicate name", "object F: TF\n  object Back: TImage\n  end\n  object Back: TImage\n  end\nend",
+     {"line 4", "\"Back\""}},
+    {"unknown handler", "object F: TF\n  OnCreate = FormCreated\nend", {"line 2", "\"FormCreated\""}},
+    {"handler with the wrong parameters",
+     "object F: TF\n  object Go: TButton\n    OnClick = FrontMouseDown\n  end\nend",
+     {"line 3", "OnClick", "\"FrontMouseDown\""}},
+    {"handler name not an identifier", "object F: TF\n  OnCreate = 'FormCreate'\nend", {"line 2", "OnCreate"}},
+    {"number expected", "object F: TF\n  Left = '10'\nend", {"line 2", "Left", "'10'"}},
+    {"unknown enumeration value", "object F: TF\n  BorderStyle = bsRound\nend", {"line 2", "bsRound"}},
+    {"unknown set element", "object F: TF\n  BorderIcons = [biSystemMenu, biClose]\nend", {"line 2", "biClose"}},
+    {"boolean expected", "object F: TF\n  OldCreateOrder = 1\nend", {"line 2", "OldCreateOrder"}},
+    {"unknown colour", "object F: TF\n  Color = clPink\nend", {"line 2", "clPink"}},
+    {"missing equals sign", "object F: TF\n  Left 10\nend", {"line 2", "'='"}},
+    {"unterminated string", "object F: TF\n  Caption = 'abc\nend", {"line 2", "unterminated"}},
+    {"missing end", "object F: TF\n  Left = 1\n", {"line 3", "end"}},
+    {"text after the end", "object F: TF\nend\nLeft = 1\n", {"line 3", "after"}},
+    {"no object", "Left = 1\n", {"line 1", "\"object\""}},
+    {"empty text", "", {"line 1", "\"object\""}},
+    {"nested objects in a control",
+     "object F: TF\n  object Back: TImage\n    object Front: TImage\n    end\n  end\nend", {"line 3", "Back"}},
+    {"number out of range", "object F: TF\n  Left = 99999999999\nend", {"line 2", "range"}},
+    {"malformed number", "object F: TF\n  Left = 12ab\nend", {"line 2", "number"}},
+    {"binary data", "object F: TF\n  object Back: TImage\n    Picture.Data = {0A0B}\n  end\nend",
+     {"line 3", "'{'"}},
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class DescriptionErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(DescriptionErrors, RaiseANamedError) {
+  TestHost host;
+  auto* form = new TTestForm(&host);
+  try {
+    ReadFormDescription(*form, GetParam().text, TTestForm::Published().Bindings());
+    FAIL() << "no error raised";
+  } catch (const EFormDescriptionError& e) {
+    const std::string message = e.Message();
+    for (const std::string& fragment : GetParam().fragments)
+      EXPECT_NE(message.find(fragment), std::string::npos) << "\"" << fragment << "\" not in: " << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DescriptionErrors, ::testing::ValuesIn(kErrors), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+}  // namespace
