@@ -263,12 +263,14 @@ void DecodeIndexedRow8(const std::uint8_t* src, Pixel* dst, int width, const Pal
 void DecodeRow24(const std::uint8_t* src, Pixel* dst, int width) {
   int x = 0;
   for (; x + 4 <= width; x += 4, src += 12) {
-    std::uint32_t w[3];
-    std::memcpy(w, src, sizeof w);
-    dst[x] = 0xFF000000u | w[0];
-    dst[x + 1] = 0xFF000000u | (w[0] >> 24) | (w[1] << 8);
-    dst[x + 2] = 0xFF000000u | (w[1] >> 16) | (w[2] << 16);
-    dst[x + 3] = 0xFF000000u | (w[2] >> 8);
+    std::uint32_t w0, w1, w2;  // word by word: no detour through memory
+    std::memcpy(&w0, src, 4);
+    std::memcpy(&w1, src + 4, 4);
+    std::memcpy(&w2, src + 8, 4);
+    dst[x] = 0xFF000000u | w0;
+    dst[x + 1] = 0xFF000000u | (w0 >> 24) | (w1 << 8);
+    dst[x + 2] = 0xFF000000u | (w1 >> 16) | (w2 << 16);
+    dst[x + 3] = 0xFF000000u | (w2 >> 8);
   }
   for (; x < width; ++x, src += 3) dst[x] = RgbPixel(src[2], src[1], src[0]);
 }

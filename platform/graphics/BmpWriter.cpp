@@ -45,12 +45,13 @@ void EncodeRow32(const Pixel* src, int width, std::uint8_t* out) {
 void EncodeRow24(const Pixel* src, int width, std::uint8_t* out) {
   int x = 0;
   for (; x + 4 <= width; x += 4, out += 12) {
-    const std::uint32_t w[3] = {
-        (src[x] & kRgbMask) | (src[x + 1] << 24),
-        ((src[x + 1] & kRgbMask) >> 8) | (src[x + 2] << 16),
-        ((src[x + 2] & kRgbMask) >> 16) | (src[x + 3] << 8),
-    };
-    std::memcpy(out, w, sizeof w);
+    const Pixel p0 = src[x], p1 = src[x + 1], p2 = src[x + 2], p3 = src[x + 3];
+    const std::uint32_t w0 = (p0 & kRgbMask) | (p1 << 24);
+    const std::uint32_t w1 = ((p1 & kRgbMask) >> 8) | (p2 << 16);
+    const std::uint32_t w2 = ((p2 & kRgbMask) >> 16) | (p3 << 8);
+    std::memcpy(out, &w0, 4);  // word by word: no detour through memory
+    std::memcpy(out + 4, &w1, 4);
+    std::memcpy(out + 8, &w2, 4);
   }
   for (; x < width; ++x, out += 3) {
     out[0] = static_cast<std::uint8_t>(src[x]);
