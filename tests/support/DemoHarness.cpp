@@ -1,5 +1,6 @@
 #include "DemoHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -102,8 +103,10 @@ void DemoHarness::PlaceForeground(TPoint target, TPoint grab, int steps) {
   const TRect client = Form().ClientRect;
   const TRect bounds = LayerBounds(Form().Image2);
   TRect inside;
-  if (!IntersectRect(inside, bounds, client) || inside != bounds) {
-    const TPoint at(bounds.Left + grab.x, bounds.Top + grab.y);
+  if (!IntersectRect(inside, bounds, client)) throw std::logic_error("the foreground is off the client area");
+  if (inside != bounds) {
+    const TPoint at(std::clamp(bounds.Left + grab.x, inside.Left, inside.Right - 1),
+                    std::clamp(bounds.Top + grab.y, inside.Top, inside.Bottom - 1));
     Press(at);
     Move(at);
     Release();

@@ -50,9 +50,9 @@ class DemoHarness {
                       backend::MouseButton button = backend::MouseButton::Left);
   // Brings the foreground layer's top-left to target (client coordinates) with a left drag
   // grabbed at grab (its own coordinates). A layer that sticks out of the client area is
-  // first pulled flush by a press and a move without displacement, so that the drag then
-  // lands exactly; grab must lie on the part of the layer that is on the screen and not
-  // under a wrap copy.
+  // first pulled flush by a press and a move without displacement (at the grab point, or
+  // the nearest point of the layer on the client area), so that the drag then lands
+  // exactly. The grab point must not lie under a wrap copy.
   void PlaceForeground(TPoint target, TPoint grab = TPoint(1, 1), int steps = 1);
   void ClickMerge();
 
