@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct DragCase {
   TPoint foreground;  // expected top-left after the steps
   int h, v;           // expected overlap states, seen through the copies
 };
+
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
 
 class Dragging : public testing::TestWithParam<DragCase> {};
 
