@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <sstream>
 
 #include "DemoHarness.h"
 
@@ -51,12 +51,12 @@ inline testing::AssertionResult SamePicture(const PixelBuffer& got, const PixelB
     return testing::AssertionFailure() << "size " << got.width() << "x" << got.height() << ", want "
                                        << want.width() << "x" << want.height();
   int differing = 0;
-  std::string first;
+  std::ostringstream first;
   for (int y = 0; y < want.height(); ++y)
     for (int x = 0; x < want.width(); ++x)
       if ((got.at(x, y) & 0x00FFFFFFu) != (want.at(x, y) & 0x00FFFFFFu) && differing++ == 0)
-        first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(got.at(x, y) & 0xFFFFFF) +
-                ", want " + std::to_string(want.at(x, y) & 0xFFFFFF);
+        first << "(" << x << ", " << y << "): " << std::hex << (got.at(x, y) & 0xFFFFFFu) << ", want "
+              << (want.at(x, y) & 0xFFFFFFu);
   if (differing == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << differing << " pixels differ, first at " << first;
+  return testing::AssertionFailure() << differing << " pixels differ, first at " << first.str();
 }
