@@ -109,7 +109,14 @@ def screen(point):
     return CLIENT_ORIGIN[0] + point[0], CLIENT_ORIGIN[1] + point[1]
 
 
-def make_pictures(folder, rng):
+def make_pictures(folder, rng, source=None):
+    """Writes back.bmp and fore.bmp into folder: copies of source's, or random ones (with
+    white, which is see-through, in about a third of the foreground)."""
+    if source:
+        for name in ("back.bmp", "fore.bmp"):
+            shutil.copy(os.path.join(source, name), folder)
+        return (bmpfile.read_bmp(os.path.join(folder, "back.bmp"))[4],
+                bmpfile.read_bmp(os.path.join(folder, "fore.bmp"))[4])
     back = [[(rng.randrange(0, 250), rng.randrange(0, 250), rng.randrange(0, 250)) for _ in range(BACK[0])]
             for _ in range(BACK[1])]
     fore = [[WHITE if rng.random() < 0.3 else (rng.randrange(0, 250), rng.randrange(0, 250), rng.randrange(0, 250))
@@ -123,13 +130,12 @@ def expected_merge(back, fore, l1, t1, l2, t2):
     """The background with every non-white foreground pixel at its place modulo the
     background's size: the picture a torus-shaped background would show."""
     out = [row[:] for row in back]
-    for y in range(FORE[1]):
-        for x in range(FORE[0]):
-            if fore[y][x] == WHITE:
+    width, height = len(back[0]), len(back)
+    for y, row in enumerate(fore):
+        for x, pixel in enumerate(row):
+            if pixel == WHITE:
                 continue
-            bx = (l2 + x - l1) % BACK[0]
-            by = (t2 + y - t1) % BACK[1]
-            out[by][bx] = fore[y][x]
+            out[(t2 + y - t1) % height][(l2 + x - l1) % width] = pixel
     return out
 
 
@@ -149,10 +155,12 @@ def finish(display, proc, window):
     check(code == 0, f"exit code {code} after a close request; stderr: {err[-2000:]}")
 
 
-def test_drag_wrap_and_merge(display, binary, screenshot):
+def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
     rng = random.Random(1234)
     with tempfile.TemporaryDirectory() as folder:
-        back, fore = make_pictures(folder, rng)
+        back, fore = make_pictures(folder, rng, pictures)
+        back_size = (len(back[0]), len(back))
+        fore_size = (len(fore[0]), len(fore))
         proc = start(display, binary, folder)
         try:
             window = display.find_window("Quenmark Demo")
@@ -160,9 +168,9 @@ def test_drag_wrap_and_merge(display, binary, screenshot):
             geometry = display.geometry(window)
             check(geometry == (*CLIENT_ORIGIN, *CLIENT_SIZE), f"window geometry {geometry}")
 
-            l1, t1 = (CLIENT_SIZE[0] - BACK[0]) // 2, (CLIENT_SIZE[1] - BACK[1]) // 2
-            l2, t2 = l1 + BACK[0] + 10, t1
-            grab = (l2 + 50, t2 + 40)
+            l1, t1 = (CLIENT_SIZE[0] - back_size[0]) // 2, (CLIENT_SIZE[1] - back_size[1]) // 2
+            l2, t2 = l1 + back_size[0] + 10, t1
+            grab = (l2 + fore_size[0] // 2, t2 + fore_size[1] // 2)
             # Straddle the background's top-left corner: 30 columns and 25 rows stick out.
             target = (l1 - 30, t1 - 25)
             display.xdotool("mousemove", *map(str, screen(grab)))
@@ -190,7 +198,7 @@ def test_drag_wrap_and_merge(display, binary, screenshot):
             check(os.path.exists(merge), "Merge wrote no merge.bmp")
             time.sleep(0.3)
             width, height, bpp, header, pixels = bmpfile.read_bmp(merge)
-            check((width, height) == BACK, f"merge.bmp is {width} x {height}")
+            check((width, height) == back_size, f"merge.bmp is {width} x {height}")
             check(header == 40 and bpp == 32, f"merge.bmp header {header} bytes, {bpp} bpp")
             expected = expected_merge(back, fore, l1, t1, target[0], target[1])
             wrong = [(x, y) for y in range(height) for x in range(width) if pixels[y][x] != expected[y][x]]
@@ -225,11 +233,12 @@ def test_missing_background_box_then_window(display, binary):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
-    parser.add_argument("--screenshot")
+    parser.add_argument("--screenshot", help="save the window mid-drag as this PNG")
+    parser.add_argument("--pictures", help="a folder with back.bmp and fore.bmp (24-bit) to use instead of random ones")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
     failures = 0
-    tests = [("drag, wrap and merge", lambda d: test_drag_wrap_and_merge(d, binary, args.screenshot)),
+    tests = [("drag, wrap and merge", lambda d: test_drag_wrap_and_merge(d, binary, args.screenshot, args.pictures)),
              ("missing back.bmp", lambda d: test_missing_background_box_then_window(d, binary))]
     for name, test in tests:
         with Display() as display:
