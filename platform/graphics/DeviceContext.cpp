@@ -64,6 +64,9 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
   const StretchFilter filter =
       dst->stretchMode == HALFTONE ? StretchFilter::Average : StretchFilter::Nearest;
   if (src->kind == DeviceContext::Kind::Bitmap) {
+    // A bitmap without pixels has nothing to give: the destination stays as it was rather
+    // than taking the black that stands for pixels outside a source.
+    if (src->bitmap->Pixels().empty()) return 0;
     StretchPixels(target, dstRect, src->bitmap->Pixels(), Bounds(srcX, srcY, srcWidth, srcHeight),
                   filter);
   } else {
