@@ -6,10 +6,6 @@
 #include "graphics/Bmp.h"
 #include "graphics/DeviceContext.h"
 
-TRect BoundsOf(const TImage* image) {
-  return Bounds(image->Left, image->Top, image->Width, image->Height);
-}
-
 namespace {
 
 bool Inside(TPoint p, const TRect& r) {
@@ -38,10 +34,10 @@ bool SameColours(const PixelBuffer& a, const PixelBuffer& b) {
 }  // namespace
 
 std::optional<TPoint> GrabPoint(const TForm1& form) {
-  const TRect image2 = BoundsOf(form.Image2);
+  const TRect image2 = LayerBounds(form.Image2);
   TRect reachable;
   if (!IntersectRect(reachable, image2, form.ClientRect)) return std::nullopt;
-  const TRect covers[] = {BoundsOf(form.Image3), BoundsOf(form.Image4), BoundsOf(form.Image5),
+  const TRect covers[] = {LayerBounds(form.Image3), LayerBounds(form.Image4), LayerBounds(form.Image5),
                           Bounds(form.Button1->Left, form.Button1->Top, form.Button1->Width,
                                  form.Button1->Height)};
   for (const int fx : {2, 1, 3, 0, 4}) {
@@ -57,11 +53,7 @@ std::optional<TPoint> GrabPoint(const TForm1& form) {
 }
 
 PixelBuffer ScreenUnderBackground(const DemoHarness& demo) {
-  const TImage* back = demo.Form().Image1;
-  const TPoint topLeft = demo.ScreenOf(back, 0, 0);
-  PixelBuffer pixels(back->Width, back->Height);
-  demo.Desktop().ReadScreen(Bounds(topLeft.x, topLeft.y, back->Width, back->Height), pixels);
-  return pixels;
+  return demo.ScreenAt(LayerBounds(demo.Form().Image1));
 }
 
 testing::AssertionResult WindowWorks(DemoHarness& demo) {
@@ -69,7 +61,7 @@ testing::AssertionResult WindowWorks(DemoHarness& demo) {
   const TForm1& form = demo.Form();
   if (const std::optional<TPoint> grab = GrabPoint(form)) {
     const TRect client = form.ClientRect;
-    const TRect before = BoundsOf(form.Image2);
+    const TRect before = LayerBounds(form.Image2);
     const int dx = Toward(grab->x, client.Width() / 2, 9);
     const int dy = Toward(grab->y, client.Height() / 2, 6);
     demo.Press(*grab);

@@ -9,8 +9,6 @@
 
 #include "DemoHarness.h"
 
-TRect BoundsOf(const TImage* image);
-
 // A point in client coordinates where a press reaches Image2 (not a wrap copy above it, not
 // the button, inside the client area), if there is one.
 std::optional<TPoint> GrabPoint(const TForm1& form);

@@ -23,14 +23,6 @@ constexpr int kMoves = 100'000;
 constexpr int kFinalMoves = 200;
 constexpr int kBackW = 64, kBackH = 48;
 constexpr int kForeW = 24, kForeH = 16;
-constexpr Pixel kWhite = 0xFFFFFFFFu;
-
-PixelBuffer Foreground() {
-  PixelBuffer fore = NumberedPicture(kForeW, kForeH, 2);
-  FillPixels(fore, TRect(3, 2, 9, 7), kWhite);  // see-through
-  FillPixels(fore, TRect(15, 10, 24, 12), kWhite);
-  return fore;
-}
 
 // Where a drag step puts one axis of the foreground: the cursor's position less the grab
 // point, or flush with the client edge that position would pass.
@@ -121,7 +113,7 @@ class Session {
   bool ExpectWrappedIfOverlapping() {
     const TForm1& form = demo_.Form();
     TRect overlap;
-    if (!IntersectRect(overlap, BoundsOf(form.Image1), BoundsOf(form.Image2))) return false;
+    if (!IntersectRect(overlap, LayerBounds(form.Image1), LayerBounds(form.Image2))) return false;
     ++wrapChecks_;
     const PixelBuffer expected =
         Wrapped(back_, fore_, TPoint(form.Image1->Left, form.Image1->Top), at_);
@@ -147,7 +139,7 @@ class Session {
 
 TEST(LongSession, HundredThousandMovesKeepTheWrapAndTheHeap) {
   const PixelBuffer back = NumberedPicture(kBackW, kBackH, 1);
-  const PixelBuffer fore = Foreground();
+  const PixelBuffer fore = NumberedPictureWithWhite(kForeW, kForeH, 2);
   const LiveObjects atStart = LiveObjects::Now();
   {
     DemoHarness demo;
