@@ -59,8 +59,24 @@ void PixelBuffer::resize(int width, int height, Pixel fill) {
 void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value) {
   TRect clip;
   if (!IntersectRect(clip, r, dst.bounds())) return;
-  const auto count = static_cast<std::size_t>(clip.Width());
-  for (int y = clip.Top; y < clip.Bottom; ++y) std::fill_n(dst.row(y) + clip.Left, count, value);
+  // Rows as wide as the buffer follow each other in memory: one run covers them all.
+  auto count = static_cast<std::size_t>(clip.Width());
+  int rows = clip.Height();
+  if (clip.Width() == dst.width()) {
+    count *= static_cast<std::size_t>(rows);
+    rows = 1;
+  }
+  Pixel* const first = dst.row(clip.Top) + clip.Left;
+  const std::size_t bytes = count * sizeof(Pixel);
+  const auto byte = static_cast<unsigned char>(value);
+  if (value == byte * 0x01010101u) {
+    // Four equal bytes (white, black with no alpha...): the C library's memset is the fastest.
+    for (int y = 0; y < rows; ++y) std::memset(first + static_cast<std::size_t>(y) * dst.width(), byte, bytes);
+    return;
+  }
+  // Otherwise one row is filled and copied to the others.
+  std::fill_n(first, count, value);
+  for (int y = 1; y < rows; ++y) std::memcpy(first + static_cast<std::size_t>(y) * dst.width(), first, bytes);
 }
 
 namespace {
@@ -93,9 +109,42 @@ void CopyPixels(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src, cons
 
 namespace {
 
+// Four pixels as one vector (GCC and Clang vector extensions). A comparison gives all ones in
+// the lanes where it holds.
+using Pixel4 = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
+
+bool AllLanes(const Pixel4& v) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] & halves[1]) == ~std::uint64_t{0};
+}
+bool NoLane(const Pixel4& v) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
+// Eight pixels at a time: see-through runs write nothing, opaque runs are stored without
+// reading what is there, and mixed ones select lane by lane.
 void CopyRowTransparent(Pixel* out, const Pixel* in, int count, Pixel key) {
   const Pixel rgbKey = key & 0x00FFFFFFu;
-  for (int x = 0; x < count; ++x) {
+  const Pixel4 rgbMask4 = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
+  const Pixel4 rgbKey4 = {rgbKey, rgbKey, rgbKey, rgbKey};
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    Pixel4 p[2];
+    std::memcpy(p, in + x, sizeof p);
+    const Pixel4 keyed[2] = {__builtin_convertvector((p[0] & rgbMask4) == rgbKey4, Pixel4),
+                             __builtin_convertvector((p[1] & rgbMask4) == rgbKey4, Pixel4)};
+    if (AllLanes(keyed[0] & keyed[1])) continue;
+    if (!NoLane(keyed[0] | keyed[1])) {
+      Pixel4 o[2];
+      std::memcpy(o, out + x, sizeof o);
+      for (int i = 0; i < 2; ++i) p[i] = (o[i] & keyed[i]) | (p[i] & ~keyed[i]);
+    }
+    std::memcpy(out + x, p, sizeof p);
+  }
+  for (; x < count; ++x) {
     const Pixel p = in[x];
     if ((p & 0x00FFFFFFu) != rgbKey) out[x] = p;
   }
