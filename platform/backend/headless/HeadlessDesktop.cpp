@@ -162,9 +162,12 @@ void HeadlessBackend::DestroyButton(ButtonId button) {
 
 void HeadlessBackend::Run() {
   quit_ = false;
-  while (!quit_ && !queue_.empty()) {
-    const Input input = queue_.front();
-    queue_.pop_front();
+  while (!quit_ && next_ < queue_.size()) {
+    const Input input = queue_[next_++];
+    if (next_ == queue_.size()) {
+      queue_.clear();
+      next_ = 0;
+    }
     Deliver(input);
   }
 }
