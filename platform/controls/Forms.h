@@ -14,6 +14,7 @@
 #include "controls/Font.h"
 #include "controls/FormHost.h"
 #include "controls/Set.h"
+#include "graphics/DirtyRegion.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Property.h"
 #include "graphics/Types.h"
@@ -165,7 +166,7 @@ class TForm : public TComponent, private backend::WindowListener {
   bool destroying_ = false;
   TControl* capture_ = nullptr;     // holds the mouse from a left press to the left release
   PixelBuffer buffer_;              // the client image, kept across events
-  TRect invalid_;                   // union of what changed since the last present
+  DirtyRegion invalid_;             // what changed since the last present, in the client area
 };
 
 template <class F>

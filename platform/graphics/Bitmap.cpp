@@ -43,7 +43,26 @@ void TBitmap::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
   pixels_.resize(width, height, kNewPixel);
+  filledWith_.reset();
   Modified();
+}
+
+void TBitmap::FillAll(Pixel value) {
+  FillPixels(pixels_, pixels_.bounds(), value);
+  filledWith_ = value;
+  drawn_ = TRect();
+  Modified();
+}
+
+PixelBuffer& TBitmap::PixelsWithin(const TRect& area) {
+  TRect inside;
+  if (filledWith_ && IntersectRect(inside, area, pixels_.bounds())) drawn_ = UnionRect(drawn_, inside);
+  return pixels_;
+}
+
+std::optional<TBitmap::KnownPixels> TBitmap::Known() const {
+  if (!filledWith_) return std::nullopt;
+  return KnownPixels{*filledWith_, drawn_};
 }
 
 TColor TBitmap::GetTransparentColor() const {
@@ -84,6 +103,8 @@ void TBitmap::Assign(const TBitmap* source) {
   width_ = source->width_;
   height_ = source->height_;
   pixels_ = source->pixels_;
+  filledWith_ = source->filledWith_;
+  drawn_ = source->drawn_;
   pixelFormat_ = source->pixelFormat_;
   transparentColor_ = source->transparentColor_;
   transparentMode_ = source->transparentMode_;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "graphics/Canvas.h"
@@ -41,6 +42,11 @@ class TBitmap : public TObject {
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;
   bool transparent_ = false;
+  // After a fill of the whole bitmap, every pixel outside drawn_ keeps the fill's value, so
+  // that drawing the bitmap transparently can leave out what it knows to be see-through.
+  // Unknown again once the pixels are handed out without a rectangle.
+  std::optional<Pixel> filledWith_;
+  TRect drawn_;
   mutable std::unique_ptr<TCanvas> canvas_;
 
  public:
@@ -73,8 +79,21 @@ class TBitmap : public TObject {
   std::function<void()> OnChange;
 
   // Platform access to the pixels. Call Modified() after writing them directly.
-  PixelBuffer& Pixels() { return pixels_; }
+  PixelBuffer& Pixels() {
+    filledWith_.reset();
+    return pixels_;
+  }
   const PixelBuffer& Pixels() const { return pixels_; }
+  // The pixels, for writing inside area only.
+  PixelBuffer& PixelsWithin(const TRect& area);
+  // Sets every pixel to value.
+  void FillAll(Pixel value);
+  // What is known of the pixels: outside `drawn` every pixel has the value `filled`.
+  struct KnownPixels {
+    Pixel filled;
+    TRect drawn;  // empty when every pixel has it
+  };
+  std::optional<KnownPixels> Known() const;
   void Modified();
   // The pixel value left out when drawn transparently.
   Pixel TransparentPixel() const;

@@ -32,6 +32,7 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   width_ = decoded.pixels.width();
   height_ = decoded.pixels.height();
   pixels_ = std::move(decoded.pixels);
+  filledWith_.reset();
   pixelFormat_ = FormatForBits(decoded.bitsPerPixel);
   Modified();
 }

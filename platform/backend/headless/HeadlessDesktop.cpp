@@ -104,12 +104,12 @@ void HeadlessBackend::SetCaption(WindowId window, const std::string& caption) {
   FindWindowOrThrow(window).spec.caption = caption;
 }
 
-void HeadlessBackend::Present(WindowId window, const PixelBuffer& client, const TRect& dirty) {
+void HeadlessBackend::Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) {
   Window& w = FindWindowOrThrow(window);
   if (w.image.width() != client.width() || w.image.height() != client.height()) {
     w.image.resize(client.width(), client.height(), kUnpaintedColour);
   }
-  CopyPixels(w.image, TPoint(dirty.Left, dirty.Top), client, dirty);
+  for (const TRect& r : dirty) CopyPixels(w.image, TPoint(r.Left, r.Top), client, r);
   ++w.presents;
 }
 
