@@ -68,9 +68,17 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
                   Bounds(srcX, srcY, srcWidth, srcHeight), filter);
   } else {
     if (srcWidth <= 0 || srcHeight <= 0 || !g_screen) return 0;
-    // The screen is read into a buffer of the source rectangle's size, then transferred.
+    const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
+    if (dstRect == target.bounds() && dstRect.Width() == srcWidth && dstRect.Height() == srcHeight) {
+      // One to one onto the whole bitmap: the screen is read straight into its pixels.
+      g_screen->ReadScreen(srcRect, target);
+      dst->bitmap->Modified();
+      return 1;
+    }
+    // Otherwise the screen is read into a buffer of the source rectangle's size, then
+    // transferred.
     PixelBuffer grabbed(srcWidth, srcHeight);
-    g_screen->ReadScreen(Bounds(srcX, srcY, srcWidth, srcHeight), grabbed);
+    g_screen->ReadScreen(srcRect, grabbed);
     StretchPixels(target, dstRect, grabbed, grabbed.bounds(), filter);
   }
   dst->bitmap->Modified();
