@@ -122,27 +122,14 @@ void TForm1::Image2MouseMove(TObject* /*Sender*/, TShiftState Shift, int X, int 
     const int dy = Y - StartY;
     const TRect client = ClientRect;
 
-    HorzOverlap = 2;
-    const int left = Image2->Left + dx;
-    if (left < client.Left)
-      Image2->Left = 0;
-    else if (left + Image2->Width > client.Right)
-      Image2->Left = client.Right - Image2->Width;
-    else {
-      Image2->Left = left;
-      HorzOverlap = ClassifySpan(left, Image2->Width, Image1->Left, Image1->Width);
-    }
-
-    VertOverlap = 2;
-    const int top = Image2->Top + dy;
-    if (top < client.Top)
-      Image2->Top = 0;
-    else if (top + Image2->Height > client.Bottom)
-      Image2->Top = client.Bottom - Image2->Height;
-    else {
-      Image2->Top = top;
-      VertOverlap = ClassifySpan(top, Image2->Height, Image1->Top, Image1->Height);
-    }
+    const AxisStep horizontal = StepAxis(Image2->Left, Image2->Width, dx, client.Left,
+                                         client.Right, Image1->Left, Image1->Width);
+    Image2->Left = horizontal.position;
+    HorzOverlap = horizontal.state;
+    const AxisStep vertical = StepAxis(Image2->Top, Image2->Height, dy, client.Top,
+                                       client.Bottom, Image1->Top, Image1->Height);
+    Image2->Top = vertical.position;
+    VertOverlap = vertical.state;
 
     const CopyPlacement place = PlaceWrapCopies(HorzOverlap, VertOverlap,
                                                 TPoint(Image2->Left, Image2->Top),

@@ -8,6 +8,14 @@ OverlapState ClassifySpan(int p, int s, int q, int t) {
   return 0;
 }
 
+AxisStep StepAxis(int start, int length, int delta, int clientStart, int clientEnd, int backStart,
+                  int backLength) {
+  const int proposed = start + delta;
+  if (proposed < clientStart) return {clientStart, 2};
+  if (proposed + length > clientEnd) return {clientEnd - length, 2};
+  return {proposed, ClassifySpan(proposed, length, backStart, backLength)};
+}
+
 CopyPlacement PlaceWrapCopies(OverlapState h, OverlapState v, TPoint foreground, int backWidth,
                               int backHeight) {
   const bool hPlaced = h == -1 || h == 1;

@@ -16,6 +16,17 @@ using OverlapState = std::int32_t;
 // Classifies span (p, s) against the background's span (q, t). All comparisons are strict.
 OverlapState ClassifySpan(int p, int s, int q, int t);
 
+// One axis of a drag step. The layer spanning (start, length) is moved by delta unless that
+// would pass the client area's span [clientStart, clientEnd): then it is put flush with the
+// edge it would pass and the axis is left unclassified (2). Otherwise it moves and its new span
+// is classified against the background's (backStart, backLength). Both tests are strict.
+struct AxisStep {
+  int position;
+  OverlapState state;
+};
+AxisStep StepAxis(int start, int length, int delta, int clientStart, int clientEnd, int backStart,
+                  int backLength);
+
 // Top-left corners of the horizontal, vertical and diagonal wrap copies for the overlap
 // states h and v, the foreground layer's position and the background's size. A copy that
 // has no place stands parked at (0, 0).

@@ -64,8 +64,11 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
   const StretchFilter filter =
       dst->stretchMode == HALFTONE ? StretchFilter::Average : StretchFilter::Nearest;
   if (src->kind == DeviceContext::Kind::Bitmap) {
-    StretchPixels(target, dstRect, std::as_const(*src->bitmap).Pixels(),
-                  Bounds(srcX, srcY, srcWidth, srcHeight), filter);
+    // A bitmap without pixels has nothing to give: the destination stays as it was rather
+    // than taking the black that stands for pixels outside a source.
+    const PixelBuffer& source = std::as_const(*src->bitmap).Pixels();
+    if (source.empty()) return 0;
+    StretchPixels(target, dstRect, source, Bounds(srcX, srcY, srcWidth, srcHeight), filter);
   } else {
     if (srcWidth <= 0 || srcHeight <= 0 || !g_screen) return 0;
     const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);

@@ -1,5 +1,6 @@
 #include "DemoHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -98,6 +99,21 @@ void DemoHarness::DragForeground(TPoint grab, TPoint target, int steps, MouseBut
   Release(button);
 }
 
+void DemoHarness::PlaceForeground(TPoint target, TPoint grab, int steps) {
+  const TRect client = Form().ClientRect;
+  const TRect bounds = LayerBounds(Form().Image2);
+  TRect inside;
+  if (!IntersectRect(inside, bounds, client)) throw std::logic_error("the foreground is off the client area");
+  if (inside != bounds) {
+    const TPoint at(std::clamp(bounds.Left + grab.x, inside.Left, inside.Right - 1),
+                    std::clamp(bounds.Top + grab.y, inside.Top, inside.Bottom - 1));
+    Press(at);
+    Move(at);
+    Release();
+  }
+  DragForeground(grab, target, steps);
+}
+
 void DemoHarness::ClickMerge() {
   const TRect r = desktop_->ButtonRect(desktop_->Buttons(Form().Handle()).at(0));
   desktop_->Click((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
@@ -110,6 +126,19 @@ PixelBuffer DemoHarness::ClientOnScreen() const {
   PixelBuffer out(client.Width(), client.Height());
   desktop_->ReadScreen(client, out);
   return out;
+}
+
+PixelBuffer DemoHarness::ScreenAt(const TRect& client) const {
+  const TPoint origin = ClientToScreen(TPoint(client.Left, client.Top));
+  PixelBuffer out(client.Width(), client.Height());
+  desktop_->ReadScreen(Bounds(origin.x, origin.y, client.Width(), client.Height()), out);
+  return out;
+}
+
+Pixel DemoHarness::FormColour() const { return PixelFromColor(ColorToRGB(Form().Color)); }
+
+TRect LayerBounds(const TImage* image) {
+  return Bounds(image->Left, image->Top, image->Width, image->Height);
 }
 
 PixelBuffer SolidPicture(int width, int height, Pixel colour) {
@@ -128,6 +157,18 @@ PixelBuffer NumberedPicture(int width, int height, std::uint32_t seed) {
       // Keep one channel below 255 so no pixel is white.
       row[x] = 0xFF000000u | ((state >> 8) & 0xFFFF00u) | ((state >> 4) & 0x7Fu);
     }
+  }
+  return p;
+}
+
+PixelBuffer NumberedPictureWithWhite(int width, int height, std::uint32_t seed) {
+  PixelBuffer p = NumberedPicture(width, height, seed);
+  const Pixel white = PixelFromColor(clWhite);
+  for (int y = 0; y < height; ++y) {
+    Pixel* row = p.row(y);
+    for (int x = 0; x < width; ++x)
+      if ((x * 7 + y * 3 + static_cast<int>(seed)) % 5 == 0 || x == width / 3 || y == height / 2)
+        row[x] = white;
   }
   return p;
 }

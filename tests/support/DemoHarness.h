@@ -48,10 +48,21 @@ class DemoHarness {
   // top-left reaches target in steps, and releases.
   void DragForeground(TPoint grab, TPoint target, int steps = 1,
                       backend::MouseButton button = backend::MouseButton::Left);
+  // Brings the foreground layer's top-left to target (client coordinates) with a left drag
+  // grabbed at grab (its own coordinates). A layer that sticks out of the client area is
+  // first pulled flush by a press and a move without displacement (at the grab point, or
+  // the nearest point of the layer on the client area), so that the drag then lands
+  // exactly. The grab point must not lie under a wrap copy.
+  void PlaceForeground(TPoint target, TPoint grab = TPoint(1, 1), int steps = 1);
   void ClickMerge();
 
   // What the screen shows over the client area of the main window.
   PixelBuffer ClientOnScreen() const;
+  // What the screen shows over a rectangle given in client coordinates (it may reach past
+  // the client area).
+  PixelBuffer ScreenAt(const TRect& client) const;
+  // The pixel the form paints where no layer covers it.
+  Pixel FormColour() const;
 
  private:
   void Pump();
@@ -66,3 +77,8 @@ class DemoHarness {
 PixelBuffer SolidPicture(int width, int height, Pixel colour);
 // Every pixel a colour of its own (never white), so any misplaced pixel shows.
 PixelBuffer NumberedPicture(int width, int height, std::uint32_t seed);
+// A numbered picture with white (see-through) pixels scattered through it, a white column
+// and a white row, so transparency shows at edges and inside.
+PixelBuffer NumberedPictureWithWhite(int width, int height, std::uint32_t seed);
+
+TRect LayerBounds(const TImage* image);

@@ -94,6 +94,8 @@ TEST(Canvas, CopyFromEmptyBitmapLeavesDestination) {
   Paint(dst, clRed);
   dst.Canvas->CopyRect(Rect(0, 0, 2, 2), empty.Canvas, Rect(0, 0, 0, 0));
   EXPECT_EQ(Picture(dst), "RR|RR");
+  dst.Canvas->CopyRect(Rect(0, 0, 2, 2), empty.Canvas, Rect(0, 0, 2, 2));
+  EXPECT_EQ(Picture(dst), "RR|RR");
 }
 
 TEST(StretchBlt, HalftoneAveragesAndEqualSizesCopyOneToOne) {

@@ -1,0 +1,264 @@
+// Dragging the foreground layer with the mouse on the headless desktop: where it stops at the
+// client area's edges, how each axis is classified against the background, where the three
+// wrap copies go, and which presses and moves take part in a drag at all.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DemoHarness.h"
+
+namespace {
+
+using backend::MouseButton;
+
+// Where the wrap copies stand for the overlap states h and v (-1 straddles the leading edge,
+// 1 the trailing one, 0 within, 2 apart or stopped), the foreground's top-left (l, t) and
+// the background's size. A copy with no place stands at the client area's corner.
+struct Copies {
+  TPoint horizontal, vertical, diagonal;
+};
+Copies ExpectedCopies(int h, int v, int l, int t, int backW, int backH) {
+  const bool hPlaced = h == -1 || h == 1;
+  const bool vPlaced = v == -1 || v == 1;
+  const int dx = h == -1 ? backW : -backW;  // towards the far side of the background
+  const int dy = v == -1 ? backH : -backH;
+  Copies c;
+  if (hPlaced && v != 2) c.horizontal = TPoint(l + dx, t);
+  if (vPlaced && h != 2) c.vertical = TPoint(l, t + dy);
+  if (hPlaced && vPlaced) c.diagonal = TPoint(l + dx, t + dy);
+  return c;
+}
+
+// One mouse action on the foreground layer. Press grabs it at (a, b) of its own pixels;
+// Propose moves the cursor so that the proposed top-left is (a, b), that is to the grab
+// point plus (a, b); Release lets go where the cursor is.
+struct Step {
+  enum Kind { Press, Propose, Release } kind;
+  int a = 0, b = 0;
+};
+
+struct DragCase {
+  const char* name;
+  int backW, backH, foreW, foreH;
+  std::vector<Step> steps;
+  TPoint foreground;  // expected top-left after the steps
+  int h, v;           // expected overlap states, seen through the copies
+};
+
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
+
+class Dragging : public testing::TestWithParam<DragCase> {};
+
+TEST_P(Dragging, StopsClassifiesAndPlacesTheCopies) {
+  const DragCase& c = GetParam();
+  DemoHarness demo;
+  demo.WritePicture("back.bmp", NumberedPicture(c.backW, c.backH, 1));
+  demo.WritePicture("fore.bmp", NumberedPicture(c.foreW, c.foreH, 2));
+  demo.Start();
+  const TForm1& form = demo.Form();
+  TPoint grab;
+  for (const Step& s : c.steps) {
+    switch (s.kind) {
+      case Step::Press:
+        grab = TPoint(s.a, s.b);
+        demo.Press(TPoint(form.Image2->Left + s.a, form.Image2->Top + s.b));
+        break;
+      case Step::Propose:
+        demo.Move(TPoint(s.a + grab.x, s.b + grab.y));
+        break;
+      case Step::Release:
+        demo.Release();
+        break;
+    }
+  }
+  EXPECT_EQ(LayerBounds(form.Image2), Bounds(c.foreground.x, c.foreground.y, c.foreW, c.foreH));
+  const Copies want = ExpectedCopies(c.h, c.v, c.foreground.x, c.foreground.y, c.backW, c.backH);
+  EXPECT_EQ(LayerBounds(form.Image3), Bounds(want.horizontal.x, want.horizontal.y, c.foreW, c.foreH));
+  EXPECT_EQ(LayerBounds(form.Image4), Bounds(want.vertical.x, want.vertical.y, c.foreW, c.foreH));
+  EXPECT_EQ(LayerBounds(form.Image5), Bounds(want.diagonal.x, want.diagonal.y, c.foreW, c.foreH));
+  EXPECT_TRUE(demo.Desktop().ErrorBoxes().empty());
+}
+
+constexpr Step kPress{Step::Press, 10, 10};
+constexpr Step kRelease{Step::Release};
+Step Propose(int left, int top) { return Step{Step::Propose, left, top}; }
+
+// A 600 x 580 background lies at (45, 10), close to the client area's edges, so a layer held
+// at an edge still overlaps it; the 100 x 80 foreground starts at (655, 10), sticking out
+// past the right edge (client area 690 x 601).
+const DragCase kStops[] = {
+    {"StickingOutPulledFlushByAStepWithoutDisplacement", 600, 580, 100, 80,
+     {kPress, Propose(655, 10)}, {590, 10}, 2, 0},
+    {"LeftMinusOneStopsAtZeroAndParksAll", 600, 580, 100, 80, {kPress, Propose(-1, 5)}, {0, 5}, 2, -1},
+    {"LeftZeroIsAcceptedAndClassified", 600, 580, 100, 80, {kPress, Propose(0, 5)}, {0, 5}, -1, -1},
+    {"RightEdgeOnePastStopsFlush", 600, 580, 100, 80, {kPress, Propose(591, 5)}, {590, 5}, 2, -1},
+    {"RightEdgeExactlyAtTheClientEdgeIsAccepted", 600, 580, 100, 80, {kPress, Propose(590, 5)}, {590, 5}, 1, -1},
+    {"TopMinusOneStopsAtZero", 600, 580, 100, 80, {kPress, Propose(20, -1)}, {20, 0}, -1, 2},
+    {"TopZeroIsAcceptedAndClassified", 600, 580, 100, 80, {kPress, Propose(20, 0)}, {20, 0}, -1, -1},
+    {"BottomEdgeOnePastStopsFlush", 600, 580, 100, 80, {kPress, Propose(20, 522)}, {20, 521}, -1, 2},
+    {"BottomEdgeExactlyAtTheClientEdgeIsAccepted", 600, 580, 100, 80, {kPress, Propose(20, 521)}, {20, 521}, -1, 1},
+    {"BothAxesStopped", 600, 580, 100, 80, {kPress, Propose(-7, 600)}, {0, 521}, 2, 2},
+    // The cursor runs on past the edge while the layer is held there; the first move that
+    // fits applies the whole displacement, bringing the grab point back under the cursor.
+    {"HeldAtAnEdgeThenTheWholeDisplacementAtOnce", 600, 580, 100, 80,
+     {kPress, Propose(-30, 5), Propose(-10, 5), Propose(7, 5)}, {7, 5}, -1, -1},
+    {"HeldAtAnEdgeStaysWhileTheProposalStillFails", 600, 580, 100, 80,
+     {kPress, Propose(-30, 5), Propose(-1, 5)}, {0, 5}, 2, -1},
+    // A fresh grab and a move without displacement classify the layer where it stands.
+    {"MoveWithoutDisplacementStillClassifies", 600, 580, 100, 80,
+     {kPress, Propose(20, -1), kRelease, Step{Step::Press, 90, 40}, Propose(20, 0)}, {20, 0}, -1, -1},
+    // A 700-wide foreground cannot fit: any Left of 0 or more fails the right edge test.
+    {"WiderThanTheClientGoesNegative", 300, 200, 700, 50, {kPress, Propose(0, 200)}, {-10, 200}, 2, 0},
+    {"WiderThanTheClientFarRight", 300, 200, 700, 50, {kPress, Propose(300, 210)}, {-10, 210}, 2, 0},
+    {"WiderThanTheClientLeftStopWins", 300, 200, 700, 50, {kPress, Propose(-5, 210)}, {0, 210}, 2, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Stops, Dragging, testing::ValuesIn(kStops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Background 300 x 200 at (195, 200), foreground 100 x 80 starting at (505, 200): one axis
+// at a time against the other held straddling (h or v = -1).
+const DragCase kClassification[] = {
+    {"EndsAtTheLeftEdge", 300, 200, 100, 80, {kPress, Propose(95, 160)}, {95, 160}, 2, -1},
+    {"BeginsAtTheRightEdge", 300, 200, 100, 80, {kPress, Propose(495, 160)}, {495, 160}, 2, -1},
+    {"BeginsAtTheLeftEdge", 300, 200, 100, 80, {kPress, Propose(195, 160)}, {195, 160}, 0, -1},
+    {"EndsAtTheRightEdge", 300, 200, 100, 80, {kPress, Propose(395, 160)}, {395, 160}, 0, -1},
+    {"StraddlesTheLeftEdge", 300, 200, 100, 80, {kPress, Propose(100, 160)}, {100, 160}, -1, -1},
+    {"StraddlesTheRightEdge", 300, 200, 100, 80, {kPress, Propose(490, 160)}, {490, 160}, 1, -1},
+    {"EndsAtTheTopEdge", 300, 200, 100, 80, {kPress, Propose(150, 120)}, {150, 120}, -1, 2},
+    {"BeginsAtTheBottomEdge", 300, 200, 100, 80, {kPress, Propose(150, 400)}, {150, 400}, -1, 2},
+    {"BeginsAtTheTopEdge", 300, 200, 100, 80, {kPress, Propose(150, 200)}, {150, 200}, -1, 0},
+    {"EndsAtTheBottomEdge", 300, 200, 100, 80, {kPress, Propose(150, 320)}, {150, 320}, -1, 0},
+    {"StraddlesTheTopEdge", 300, 200, 100, 80, {kPress, Propose(150, 121)}, {150, 121}, -1, -1},
+    {"StraddlesTheBottomEdge", 300, 200, 100, 80, {kPress, Propose(150, 399)}, {150, 399}, -1, 1},
+    {"InsideParksAll", 300, 200, 100, 80, {kPress, Propose(250, 250)}, {250, 250}, 0, 0},
+    {"StraddlesLeftWhileAbove", 300, 200, 100, 80, {kPress, Propose(150, 100)}, {150, 100}, -1, 2},
+    {"StraddlesBottomRightCorner", 300, 200, 100, 80, {kPress, Propose(450, 350)}, {450, 350}, 1, 1},
+    {"StraddlesTopRightCorner", 300, 200, 100, 80, {kPress, Propose(450, 150)}, {450, 150}, 1, -1},
+    {"StraddlesBottomLeftCorner", 300, 200, 100, 80, {kPress, Propose(150, 350)}, {150, 350}, -1, 1},
+    {"StraddlesRightWithinVertically", 300, 200, 100, 80, {kPress, Propose(450, 250)}, {450, 250}, 1, 0},
+    {"StraddlesBottomWithinHorizontally", 300, 200, 100, 80, {kPress, Propose(250, 350)}, {250, 350}, 0, 1},
+    // A 300-wide foreground against a 200 x 300 background at (245, 150): longer than the
+    // background, covering both edges is -1 (the leading test comes first); beginning exactly
+    // at the leading edge is 1. The offsets are the background's size.
+    {"LongerCoversBothEdges", 200, 300, 300, 80, {kPress, Propose(200, 120)}, {200, 120}, -1, -1},
+    {"LongerBeginsAtTheLeadingEdge", 200, 300, 300, 80, {kPress, Propose(245, 120)}, {245, 120}, 1, -1},
+    {"TallerCoversBothEdges", 300, 200, 80, 300, {kPress, Propose(150, 150)}, {150, 150}, -1, -1},
+    {"TallerBeginsAtTheLeadingEdge", 300, 200, 80, 300, {kPress, Propose(150, 200)}, {150, 200}, -1, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Classification, Dragging, testing::ValuesIn(kClassification),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The placement rule the copies are checked against, spelled out once with numbers:
+// background 300 x 200, foreground at (150, 160) straddling the top-left corner.
+TEST(WrapCopies, StraddlingTheTopLeftCornerPlacesAllThreeOneBackgroundAway) {
+  DemoHarness demo;
+  demo.WritePicture("back.bmp", NumberedPicture(300, 200, 1));
+  demo.WritePicture("fore.bmp", NumberedPicture(100, 80, 2));
+  demo.Start();
+  demo.PlaceForeground(TPoint(150, 160), TPoint(10, 10), 3);
+  const TForm1& form = demo.Form();
+  EXPECT_EQ(LayerBounds(form.Image3), Bounds(450, 160, 100, 80));
+  EXPECT_EQ(LayerBounds(form.Image4), Bounds(150, 360, 100, 80));
+  EXPECT_EQ(LayerBounds(form.Image5), Bounds(450, 360, 100, 80));
+}
+
+struct Scene {
+  DemoHarness demo;
+  Scene() {
+    demo.WritePicture("back.bmp", NumberedPicture(300, 200, 1));  // at (195, 200)
+    demo.WritePicture("fore.bmp", NumberedPicture(100, 80, 2));   // at (505, 200)
+    demo.Start();
+  }
+  TRect Foreground() const { return LayerBounds(demo.Form().Image2); }
+  std::vector<TRect> Copies() const {
+    const TForm1& f = demo.Form();
+    return {LayerBounds(f.Image3), LayerBounds(f.Image4), LayerBounds(f.Image5)};
+  }
+};
+
+TEST(DragButtons, OtherButtonsDragOnlyWhileTheCursorIsOverTheLayer) {
+  for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
+    SCOPED_TRACE(button == MouseButton::Right ? "right" : "middle");
+    Scene s;
+    s.demo.Press(TPoint(515, 210), button);  // grabbed at (10, 10)
+    s.demo.Move(TPoint(525, 215));  // over the layer: it follows
+    EXPECT_EQ(s.Foreground(), Bounds(515, 205, 100, 80));
+    s.demo.Move(TPoint(300, 300));  // off the layer: no capture, the move goes elsewhere
+    EXPECT_EQ(s.Foreground(), Bounds(515, 205, 100, 80));
+    s.demo.Move(TPoint(560, 250));  // back over it, away from the grab point: one jump
+    EXPECT_EQ(s.Foreground(), Bounds(550, 240, 100, 80));
+    s.demo.Release(button);
+    s.demo.Move(TPoint(580, 260));
+    EXPECT_EQ(s.Foreground(), Bounds(550, 240, 100, 80));
+  }
+}
+
+TEST(DragButtons, LeftDragFollowsTheCursorEverywhereThroughTheCapture) {
+  Scene s;
+  s.demo.Press(TPoint(515, 210));
+  s.demo.Move(TPoint(300, 300));  // far off the layer in one move
+  EXPECT_EQ(s.Foreground(), Bounds(290, 290, 100, 80));
+  s.demo.Move(TPoint(-50, 700));  // beyond the client area: held at both edges
+  EXPECT_EQ(s.Foreground(), Bounds(0, 521, 100, 80));
+  s.demo.Release();
+}
+
+// A right or middle drag released away from the layer leaves the drag open; the first move
+// over the layer with no button held closes it and moves nothing.
+TEST(DragButtons, ReleaseAwayFromTheLayerDoesNotLeaveAStickyDrag) {
+  for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
+    SCOPED_TRACE(button == MouseButton::Right ? "right" : "middle");
+    Scene s;
+    s.demo.Press(TPoint(555, 240), button);  // grabbed at the middle, (50, 40)
+    s.demo.Move(TPoint(530, 225));  // now straddles the background's right edge
+    ASSERT_EQ(s.Foreground(), Bounds(480, 185, 100, 80));
+    const std::vector<TRect> copies = s.Copies();
+    s.demo.Move(TPoint(650, 550));
+    s.demo.Release(button);  // away from the layer
+    for (const TPoint p : {TPoint(490, 200), TPoint(540, 240), TPoint(575, 260)}) {
+      s.demo.Move(p);
+      EXPECT_EQ(s.Foreground(), Bounds(480, 185, 100, 80));
+      EXPECT_EQ(s.Copies(), copies);
+    }
+    // A new drag works as before.
+    s.demo.Press(TPoint(500, 200));
+    s.demo.Move(TPoint(510, 210));
+    EXPECT_EQ(s.Foreground(), Bounds(490, 195, 100, 80));
+    s.demo.Release();
+  }
+}
+
+// Where a wrap copy covers the layer, a press reaches the copy, which starts nothing, even
+// where the copy shows only see-through white.
+TEST(DragButtons, APressOnAPartCoveredByACopyStartsNoDrag) {
+  for (const MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+    Scene s;
+    s.demo.PlaceForeground(TPoint(30, 20), TPoint(10, 10));  // apart; copies parked at (0, 0)
+    ASSERT_EQ(s.Foreground(), Bounds(30, 20, 100, 80));
+    s.demo.Press(TPoint(60, 50), button);  // under the parked copies
+    s.demo.Move(TPoint(160, 150));
+    s.demo.Release(button);
+    EXPECT_EQ(s.Foreground(), Bounds(30, 20, 100, 80));
+    s.demo.Press(TPoint(110, 90), button);  // the uncovered part
+    s.demo.Move(TPoint(120, 95));
+    s.demo.Release(button);
+    EXPECT_EQ(s.Foreground(), Bounds(40, 25, 100, 80));
+  }
+}
+
+TEST(DragButtons, MovesWithoutADragChangeNothing) {
+  Scene s;
+  s.demo.PlaceForeground(TPoint(150, 160), TPoint(10, 10));
+  const TRect foreground = s.Foreground();
+  const std::vector<TRect> copies = s.Copies();
+  for (const TPoint p : {TPoint(160, 170), TPoint(240, 230), TPoint(600, 20), TPoint(155, 165)}) {
+    s.demo.Move(p);
+    EXPECT_EQ(s.Foreground(), foreground);
+    EXPECT_EQ(s.Copies(), copies);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// Pictures of what the client area should show, built pixel by pixel from the input pictures
+// alone, for comparison with what the headless screen shows.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "DemoHarness.h"
+
+// The client area with nothing but the form's colour.
+inline PixelBuffer EmptyClient(const DemoHarness& demo) {
+  return SolidPicture(demo.Form().ClientWidth, demo.Form().ClientHeight, demo.FormColour());
+}
+
+inline bool IsWhite(Pixel p) { return (p & 0x00FFFFFFu) == 0x00FFFFFFu; }
+
+// Puts part (in picture coordinates) of picture at its place for a picture whose top-left
+// stands at (left, top) in dst, leaving out white pixels when transparent. Clipped to dst.
+inline void Paste(PixelBuffer& dst, const PixelBuffer& picture, int left, int top, const TRect& part,
+                  bool transparent) {
+  for (int y = part.Top; y < part.Bottom; ++y)
+    for (int x = part.Left; x < part.Right; ++x) {
+      const int cx = left + x, cy = top + y;
+      if (cx < 0 || cy < 0 || cx >= dst.width() || cy >= dst.height()) continue;
+      const Pixel p = picture.at(x, y);
+      if (!transparent || !IsWhite(p)) dst.row(cy)[cx] = p;
+    }
+}
+inline void Paste(PixelBuffer& dst, const PixelBuffer& picture, int left, int top, bool transparent) {
+  Paste(dst, picture, left, top, picture.bounds(), transparent);
+}
+
+// The native button as the headless desktop draws it: a one-pixel border round its face.
+inline void PaintButton(PixelBuffer& dst, const DemoHarness& demo) {
+  using backend::HeadlessBackend;
+  const TRect screen = demo.Desktop().ButtonRect(demo.Desktop().Buttons(demo.Form().Handle()).at(0));
+  const TPoint origin = demo.ClientToScreen(TPoint(0, 0));
+  const TRect r(screen.Left - origin.x, screen.Top - origin.y, screen.Right - origin.x,
+                screen.Bottom - origin.y);
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) {
+      const bool border = x == r.Left || y == r.Top || x == r.Right - 1 || y == r.Bottom - 1;
+      dst.row(y)[x] = border ? HeadlessBackend::kButtonBorderColour : HeadlessBackend::kButtonFaceColour;
+    }
+}
+
+// Compares two pictures, naming the first differing pixel and how many differ.
+inline testing::AssertionResult SamePicture(const PixelBuffer& got, const PixelBuffer& want) {
+  if (got.width() != want.width() || got.height() != want.height())
+    return testing::AssertionFailure() << "size " << got.width() << "x" << got.height() << ", want "
+                                       << want.width() << "x" << want.height();
+  int differing = 0;
+  std::ostringstream first;
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x)
+      if ((got.at(x, y) & 0x00FFFFFFu) != (want.at(x, y) & 0x00FFFFFFu) && differing++ == 0)
+        first << "(" << x << ", " << y << "): " << std::hex << (got.at(x, y) & 0xFFFFFFu) << ", want "
+              << (want.at(x, y) & 0xFFFFFFu);
+  if (differing == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << differing << " pixels differ, first at " << first.str();
+}

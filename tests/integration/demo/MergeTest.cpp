@@ -1,0 +1,235 @@
+// The "Merge" button on the headless desktop: merge.bmp holds what the screen shows under the
+// background's rectangle, whatever covers it, and a failed save reports once and loses
+// nothing.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DemoHarness.h"
+#include "ExpectedScreen.h"
+#include "graphics/Bmp.h"
+#include "graphics/DeviceContext.h"
+
+namespace {
+
+using backend::HeadlessBackend;
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t U32At(const Bytes& b, std::size_t at) {
+  return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (static_cast<std::uint32_t>(b.at(at + 3)) << 24);
+}
+std::uint16_t U16At(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8)); }
+
+// Checks the layout of an uncompressed BMP file with a 40-byte information header and no
+// colour table, and gives its pixels.
+PixelBuffer PixelsOfMerge(const Bytes& file, int width, int height, int bits) {
+  EXPECT_EQ(file.size(), 54u + static_cast<std::size_t>((width * bits + 31) / 32 * 4) * height);
+  EXPECT_EQ(file.at(0), 'B');
+  EXPECT_EQ(file.at(1), 'M');
+  EXPECT_EQ(U32At(file, 2), file.size());
+  EXPECT_EQ(U32At(file, 10), 54u);
+  EXPECT_EQ(U32At(file, 14), 40u);
+  EXPECT_EQ(U32At(file, 18), static_cast<std::uint32_t>(width));
+  EXPECT_EQ(U32At(file, 22), static_cast<std::uint32_t>(height));  // bottom row first
+  EXPECT_EQ(U16At(file, 28), bits);
+  EXPECT_EQ(U32At(file, 30), 0u);
+  return DecodeBmp(file).pixels;
+}
+
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Background 300 x 200 at (195, 200), foreground 100 x 80 wrapped across its top-left corner.
+struct Scene {
+  DemoHarness demo;
+  Scene(int backW = 300, int backH = 200) {
+    demo.WritePicture("back.bmp", NumberedPicture(backW, backH, 1));
+    demo.WritePicture("fore.bmp", NumberedPictureWithWhite(100, 80, 2));
+    demo.Start();
+  }
+  TRect Background() const { return LayerBounds(demo.Form().Image1); }
+  PixelBuffer ScreenUnderBackground() const { return demo.ScreenAt(Background()); }
+  Bytes Merge() {
+    demo.ClickMerge();
+    EXPECT_EQ(OutstandingScreenDCs(), 0);
+    return demo.ReadFile("merge.bmp").value_or(Bytes{});
+  }
+};
+
+TEST(Merge, TheFileHoldsTheScreenUnderTheBackgroundInTheDisplayDepth) {
+  for (const int bits : {32, 24}) {
+    SCOPED_TRACE(std::to_string(bits) + " bits per pixel");
+    Scene s;
+    s.demo.PlaceForeground(TPoint(150, 160), TPoint(50, 40), 2);
+    s.demo.Desktop().SetBitsPerPixel(bits);
+    const PixelBuffer file = PixelsOfMerge(s.Merge(), 300, 200, bits);
+    EXPECT_TRUE(SamePicture(file, s.ScreenUnderBackground()));
+    // The wrapped foreground is in it: its top-left pixel, at (150, 160) outside the
+    // background, comes back in one background width and height away; its bottom-right
+    // pixel lies over the background where it is. The background shows elsewhere.
+    const PixelBuffer fore = NumberedPictureWithWhite(100, 80, 2);
+    EXPECT_EQ(file.at(150 + 300 - 195, 160 + 200 - 200), fore.at(0, 0));
+    EXPECT_EQ(file.at(150 + 99 - 195, 160 + 79 - 200), fore.at(99, 79));
+    EXPECT_EQ(file.at(150, 100), NumberedPicture(300, 200, 1).at(150, 100));
+    EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
+  }
+}
+
+TEST(Merge, AWindowOverTheBackgroundShowsInTheFile) {
+  Scene s;
+  const Pixel colour = RgbPixel(0x12, 0x34, 0x56);
+  const TPoint at = s.demo.ClientToScreen(TPoint(400, 350));  // over the bottom-right part
+  s.demo.Desktop().AddForeignWindow(Bounds(at.x, at.y, 200, 30), colour);
+  const PixelBuffer file = PixelsOfMerge(s.Merge(), 300, 200, 32);
+  EXPECT_TRUE(SamePicture(file, s.ScreenUnderBackground()));
+  EXPECT_EQ(file.at(205, 150), colour);
+  EXPECT_EQ(file.at(299, 179), colour);
+  EXPECT_EQ(file.at(204, 150), NumberedPicture(300, 200, 1).at(204, 150));
+  EXPECT_EQ(file.at(205, 180), NumberedPicture(300, 200, 1).at(205, 180));
+}
+
+TEST(Merge, TheButtonShowsWhereTheBackgroundReachesUnderIt) {
+  Scene s(600, 580);  // at (45, 10); the button covers (560, 552)-(681, 593)
+  const PixelBuffer file = PixelsOfMerge(s.Merge(), 600, 580, 32);
+  EXPECT_TRUE(SamePicture(file, s.ScreenUnderBackground()));
+  EXPECT_EQ(file.at(560 - 45, 552 - 10), HeadlessBackend::kButtonBorderColour);
+  EXPECT_EQ(file.at(600 - 45, 570 - 10), HeadlessBackend::kButtonFaceColour);
+  EXPECT_EQ(file.at(599, 579), HeadlessBackend::kButtonFaceColour);
+  EXPECT_EQ(file.at(514, 579), NumberedPicture(600, 580, 1).at(514, 579));
+}
+
+// A 701 x 611 background stands at (-5, -5): the rectangle read reaches past the client area
+// over the window's frame (title bar above, border on the other sides) and the desktop.
+TEST(Merge, ABackgroundLargerThanTheClientAreaCatchesTheFrameAndTheDesktop) {
+  Scene s(701, 611);
+  const PixelBuffer file = PixelsOfMerge(s.Merge(), 701, 611, 32);
+  EXPECT_TRUE(SamePicture(file, s.ScreenUnderBackground()));
+  const auto at = [&](int clientX, int clientY) { return file.at(clientX + 5, clientY + 5); };
+  const int border = HeadlessBackend::kBorder;
+  EXPECT_EQ(at(-1, 300), HeadlessBackend::kFrameColour);
+  EXPECT_EQ(at(-border, 300), HeadlessBackend::kFrameColour);
+  EXPECT_EQ(at(-border - 1, 300), HeadlessBackend::kDesktopColour);
+  EXPECT_EQ(at(300, -1), HeadlessBackend::kTitleBarColour);
+  EXPECT_EQ(at(690, 300), HeadlessBackend::kFrameColour);
+  EXPECT_EQ(at(690 + border, 300), HeadlessBackend::kDesktopColour);
+  EXPECT_EQ(at(300, 601 + border - 1), HeadlessBackend::kFrameColour);
+  EXPECT_EQ(at(300, 601 + border), HeadlessBackend::kDesktopColour);
+  EXPECT_EQ(at(0, 0), NumberedPicture(701, 611, 1).at(5, 5));
+}
+
+TEST(Merge, AfterAFailedLoadTheDesignedSquareIsTaken) {
+  DemoHarness demo;
+  demo.WritePicture("fore.bmp", NumberedPicture(100, 80, 2));
+  demo.Start();  // back.bmp is missing
+  demo.Desktop().ClearErrorBoxes();
+  demo.ClickMerge();
+  const PixelBuffer file = PixelsOfMerge(demo.ReadFile("merge.bmp").value_or(Bytes{}), 121, 121, 32);
+  EXPECT_TRUE(SamePicture(file, demo.ScreenAt(Bounds(8, 8, 121, 121))));
+  EXPECT_TRUE(SamePicture(file, SolidPicture(121, 121, demo.FormColour())));
+  EXPECT_TRUE(demo.Desktop().ErrorBoxes().empty());
+}
+
+TEST(Merge, AnEmptyBackgroundGivesAZeroByteFileAndNoMessage) {
+  DemoHarness demo;
+  demo.WriteFile("back.bmp", {});
+  demo.WritePicture("fore.bmp", NumberedPicture(100, 80, 2));
+  demo.WriteFile("merge.bmp", {'o', 'l', 'd'});
+  demo.Start();
+  demo.ClickMerge();
+  EXPECT_EQ(demo.ReadFile("merge.bmp"), Bytes{});
+  EXPECT_TRUE(demo.Desktop().ErrorBoxes().empty());
+  EXPECT_EQ(OutstandingScreenDCs(), 0);
+}
+
+TEST(Merge, EachClickReplacesTheFile) {
+  Scene s;
+  const Bytes first = s.Merge();
+  EXPECT_TRUE(SamePicture(PixelsOfMerge(first, 300, 200, 32), s.ScreenUnderBackground()));
+  s.demo.PlaceForeground(TPoint(420, 350), TPoint(50, 40));
+  const Bytes second = s.Merge();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(SamePicture(PixelsOfMerge(second, 300, 200, 32), s.ScreenUnderBackground()));
+  EXPECT_EQ(Entries(s.demo.Folder()), (std::vector<std::string>{"back.bmp", "fore.bmp", "merge.bmp"}));
+}
+
+TEST(Merge, AFileThatCannotBeCreatedIsReportedOnceAndChangesNothing) {
+  Scene s;
+  std::filesystem::create_directory(s.demo.Folder() / "merge.bmp");
+  s.demo.ClickMerge();
+  EXPECT_EQ(s.demo.Desktop().ErrorBoxes(),
+            (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", "Cannot create file merge.bmp."}}));
+  EXPECT_EQ(OutstandingScreenDCs(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(s.demo.Folder() / "merge.bmp"));
+  EXPECT_TRUE(std::filesystem::is_empty(s.demo.Folder() / "merge.bmp"));
+  EXPECT_EQ(Entries(s.demo.Folder()), (std::vector<std::string>{"back.bmp", "fore.bmp", "merge.bmp"}));
+
+  // The program carries on: a drag works, and once the name is free a click saves.
+  s.demo.PlaceForeground(TPoint(150, 160), TPoint(50, 40));
+  EXPECT_EQ(LayerBounds(s.demo.Form().Image2), Bounds(150, 160, 100, 80));
+  std::filesystem::remove(s.demo.Folder() / "merge.bmp");
+  s.demo.Desktop().ClearErrorBoxes();
+  EXPECT_TRUE(SamePicture(PixelsOfMerge(s.Merge(), 300, 200, 32), s.ScreenUnderBackground()));
+  EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
+}
+
+// Lowers the limit on the size of files this process writes, so that writing fails as on a
+// full disk (the signal that would otherwise end the process is ignored meanwhile).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit lower{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldHandler_;
+};
+
+// A save that fails half-way (a full disk), or a screen that cannot be read, keeps the
+// previous merge.bmp byte for byte and gives back the screen's device context.
+TEST(Merge, AFailedCaptureOrWriteKeepsThePreviousFile) {
+  for (const bool failRead : {false, true}) {
+    SCOPED_TRACE(failRead ? "screen read fails" : "write fails");
+    Scene s;
+    const Bytes old = s.Merge();
+    ASSERT_FALSE(old.empty());
+    s.demo.PlaceForeground(TPoint(150, 160), TPoint(50, 40));
+    if (failRead) {
+      s.demo.Desktop().FailNextScreenRead("Screen read failed");
+      s.demo.ClickMerge();
+    } else {
+      const FileSizeLimit full(old.size() / 2);
+      s.demo.ClickMerge();
+    }
+    const char* message = failRead ? "Screen read failed." : "Stream write error.";
+    EXPECT_EQ(s.demo.Desktop().ErrorBoxes(), (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", message}}));
+    EXPECT_EQ(OutstandingScreenDCs(), 0);
+    EXPECT_EQ(s.demo.ReadFile("merge.bmp"), old);
+    EXPECT_EQ(Entries(s.demo.Folder()), (std::vector<std::string>{"back.bmp", "fore.bmp", "merge.bmp"}));
+
+    s.demo.Desktop().ClearErrorBoxes();
+    EXPECT_TRUE(SamePicture(PixelsOfMerge(s.Merge(), 300, 200, 32), s.ScreenUnderBackground()));
+    EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
+  }
+}
+
+}  // namespace
