@@ -59,24 +59,16 @@ void PixelBuffer::resize(int width, int height, Pixel fill) {
 void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value) {
   TRect clip;
   if (!IntersectRect(clip, r, dst.bounds())) return;
-  // Rows as wide as the buffer follow each other in memory: one run covers them all.
-  auto count = static_cast<std::size_t>(clip.Width());
-  int rows = clip.Height();
-  if (clip.Width() == dst.width()) {
-    count *= static_cast<std::size_t>(rows);
-    rows = 1;
-  }
+  const auto width = static_cast<std::size_t>(clip.Width());
   Pixel* const first = dst.row(clip.Top) + clip.Left;
-  const std::size_t bytes = count * sizeof(Pixel);
-  const auto byte = static_cast<unsigned char>(value);
-  if (value == byte * 0x01010101u) {
-    // Four equal bytes (white, black with no alpha...): the C library's memset is the fastest.
-    for (int y = 0; y < rows; ++y) std::memset(first + static_cast<std::size_t>(y) * dst.width(), byte, bytes);
+  if (clip.Width() == dst.width()) {
+    // Rows as wide as the buffer follow each other in memory: one run covers them all.
+    FillRun(first, width * static_cast<std::size_t>(clip.Height()), value);
     return;
   }
-  // Otherwise one row is filled and copied to the others.
-  std::fill_n(first, count, value);
-  for (int y = 1; y < rows; ++y) std::memcpy(first + static_cast<std::size_t>(y) * dst.width(), first, bytes);
+  // One row is filled and copied to the others.
+  FillRun(first, width, value);
+  for (int y = clip.Top + 1; y < clip.Bottom; ++y) std::memcpy(dst.row(y) + clip.Left, first, width * sizeof(Pixel));
 }
 
 namespace {
@@ -85,6 +77,28 @@ namespace {
 // and the destination lie inside their buffers. Returns false when nothing is left.
 bool ClipTransfer(const PixelBuffer& dst, TPoint& dstOrigin, const PixelBuffer& src,
                   TRect& srcRect) {
+namespace {
+
+// Sets count pixels from p on to value: memset when the value's four bytes are equal (white,
+// and black without alpha), else a short prefix filled and then doubled by memcpy, so that
+// long runs go at the C library's copying speed.
+void FillRun(Pixel* p, std::size_t count, Pixel value) {
+  const auto byte = static_cast<unsigned char>(value);
+  if (value == byte * 0x01010101u) {
+    std::memset(p, byte, count * sizeof(Pixel));
+    return;
+  }
+  std::size_t done = std::min<std::size_t>(count, 256);
+  std::fill_n(p, done, value);
+  while (done < count) {
+    const std::size_t n = std::min(done, count - done);
+    std::memcpy(p + done, p, n * sizeof(Pixel));
+    done += n;
+  }
+}
+
+}  // namespace
+
   TRect s;
   if (!IntersectRect(s, srcRect, src.bounds())) return false;
   TPoint d(dstOrigin.x + (s.Left - srcRect.Left), dstOrigin.y + (s.Top - srcRect.Top));
