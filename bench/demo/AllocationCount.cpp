@@ -1,5 +1,5 @@
-// Global operator new and delete that count allocations. Only the counting forms are replaced:
-// array and aligned forms of the library call these.
+// Global operator new and delete that count allocations: the plain and aligned forms (the
+// library's array forms call these).
 #include "AllocationCount.h"
 
 #include <cstdlib>
@@ -27,3 +27,12 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  ++g_allocations;
+  const auto a = static_cast<std::size_t>(alignment);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }

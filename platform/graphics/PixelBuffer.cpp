@@ -1,9 +1,38 @@
 #include "graphics/PixelBuffer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kCacheLine = 64;
+
+}  // namespace
+
+void FreeAlignedPixels::operator()(Pixel* p) const noexcept {
+  ::operator delete(p, std::align_val_t(alignment));
+}
+
+std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t count) {
+  std::size_t bytes = count * sizeof(Pixel);
+  std::size_t alignment = kCacheLine;
+  if (bytes >= kHugePage) {
+    // Large pictures lie on huge-page boundaries and ask for huge pages: the kernel then
+    // maps fresh pixels 2 MiB at a time instead of 4 KiB, which makes first touching them
+    // (loading, the merge's capture) several times cheaper.
+    alignment = kHugePage;
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  }
+  void* const p = ::operator new(bytes, std::align_val_t(alignment));
+  if (alignment == kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint: failure is harmless
+  return std::unique_ptr<Pixel[], FreeAlignedPixels>(static_cast<Pixel*>(p), FreeAlignedPixels{alignment});
+}
 
 PixelBuffer::PixelBuffer(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
@@ -11,7 +40,7 @@ PixelBuffer::PixelBuffer(int width, int height)
     width_ = height_ = 0;
     return;
   }
-  pixels_ = std::make_unique_for_overwrite<Pixel[]>(static_cast<std::size_t>(width_) * height_);
+  pixels_ = Allocate(static_cast<std::size_t>(width_) * height_);
 }
 
 PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.width_, other.height_) {
@@ -56,27 +85,6 @@ void PixelBuffer::resize(int width, int height, Pixel fill) {
   *this = std::move(next);
 }
 
-void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value) {
-  TRect clip;
-  if (!IntersectRect(clip, r, dst.bounds())) return;
-  const auto width = static_cast<std::size_t>(clip.Width());
-  Pixel* const first = dst.row(clip.Top) + clip.Left;
-  if (clip.Width() == dst.width()) {
-    // Rows as wide as the buffer follow each other in memory: one run covers them all.
-    FillRun(first, width * static_cast<std::size_t>(clip.Height()), value);
-    return;
-  }
-  // One row is filled and copied to the others.
-  FillRun(first, width, value);
-  for (int y = clip.Top + 1; y < clip.Bottom; ++y) std::memcpy(dst.row(y) + clip.Left, first, width * sizeof(Pixel));
-}
-
-namespace {
-
-// Clips a one-to-one transfer of src's srcRect to dst at dstOrigin so that both the source
-// and the destination lie inside their buffers. Returns false when nothing is left.
-bool ClipTransfer(const PixelBuffer& dst, TPoint& dstOrigin, const PixelBuffer& src,
-                  TRect& srcRect) {
 namespace {
 
 // Sets count pixels from p on to value: memset when the value's four bytes are equal (white,
@@ -99,6 +107,27 @@ void FillRun(Pixel* p, std::size_t count, Pixel value) {
 
 }  // namespace
 
+void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value) {
+  TRect clip;
+  if (!IntersectRect(clip, r, dst.bounds())) return;
+  const auto width = static_cast<std::size_t>(clip.Width());
+  Pixel* const first = dst.row(clip.Top) + clip.Left;
+  if (clip.Width() == dst.width()) {
+    // Rows as wide as the buffer follow each other in memory: one run covers them all.
+    FillRun(first, width * static_cast<std::size_t>(clip.Height()), value);
+    return;
+  }
+  // One row is filled and copied to the others.
+  FillRun(first, width, value);
+  for (int y = clip.Top + 1; y < clip.Bottom; ++y) std::memcpy(dst.row(y) + clip.Left, first, width * sizeof(Pixel));
+}
+
+namespace {
+
+// Clips a one-to-one transfer of src's srcRect to dst at dstOrigin so that both the source
+// and the destination lie inside their buffers. Returns false when nothing is left.
+bool ClipTransfer(const PixelBuffer& dst, TPoint& dstOrigin, const PixelBuffer& src,
+                  TRect& srcRect) {
   TRect s;
   if (!IntersectRect(s, srcRect, src.bounds())) return false;
   TPoint d(dstOrigin.x + (s.Left - srcRect.Left), dstOrigin.y + (s.Top - srcRect.Top));
