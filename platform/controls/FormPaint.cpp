@@ -25,6 +25,24 @@ void TForm::UpdateScreen() {
   WindowSystem().Present(*window_, buffer_, area);
 }
 
+void TForm::FillBackground(const TRect& area) {
+  const Pixel colour = PixelFromColor(ColorToRGB(color_));
+  // Where the lowest control in the area paints opaquely, the colour would be painted over:
+  // only the bands of the area around that part are filled.
+  TRect hole;
+  for (const Child& child : controls_) {
+    if (!child.graphic || !child.control->Visible() || !IntersectRect(hole, area, child.control->BoundsRect))
+      continue;
+    if (!child.graphic->CoversOpaquely(hole)) break;
+    FillPixels(buffer_, TRect(area.Left, area.Top, area.Right, hole.Top), colour);
+    FillPixels(buffer_, TRect(area.Left, hole.Bottom, area.Right, area.Bottom), colour);
+    FillPixels(buffer_, TRect(area.Left, hole.Top, hole.Left, hole.Bottom), colour);
+    FillPixels(buffer_, TRect(hole.Right, hole.Top, area.Right, hole.Bottom), colour);
+    return;
+  }
+  FillPixels(buffer_, area, colour);
+}
+
 void TForm::Compose(const TRect& area) {
   // Painting starts with the topmost control that covers the whole area opaquely: what lies
   // beneath it would only be painted over.
@@ -37,7 +55,7 @@ void TForm::Compose(const TRect& area) {
       break;
     }
   }
-  if (!covered) FillPixels(buffer_, area, PixelFromColor(ColorToRGB(color_)));
+  if (!covered) FillBackground(area);
   for (auto it = first; it != controls_.end(); ++it) {
     if (!it->graphic || !it->control->Visible()) continue;
     TRect clip;

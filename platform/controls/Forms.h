@@ -142,6 +142,8 @@ class TForm : public TComponent, private backend::WindowListener {
   void DispatchMove(const backend::MouseInput& input, TShiftState shift);
   void DispatchRelease(const backend::MouseInput& input, TShiftState shift);
   void Compose(const TRect& area);
+  // Fills area with the form's colour where the controls do not cover it.
+  void FillBackground(const TRect& area);
   void CreateButtonHandle(TButton& button, bool focused);
   backend::FontSpec FontSpec() const;
 
