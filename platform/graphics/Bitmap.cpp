@@ -30,7 +30,7 @@ class TBitmapCanvas : public TCanvas {
 
 }  // namespace
 
-TBitmap::TBitmap() = default;
+TBitmap::TBitmap() : pixels_(std::make_shared<PixelBuffer>()) {}
 TBitmap::~TBitmap() = default;
 
 void TBitmap::SetWidth(int w) { SetSize(w, height_); }
@@ -42,13 +42,20 @@ void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  pixels_.resize(width, height, kNewPixel);
+  Own().resize(width, height, kNewPixel);
   filledWith_.reset();
   Modified();
 }
 
+PixelBuffer& TBitmap::Own() {
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(*pixels_);
+  return *pixels_;
+}
+
 void TBitmap::FillAll(Pixel value) {
-  FillPixels(pixels_, pixels_.bounds(), value);
+  // Every pixel is overwritten: shared pixels need no copying first.
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(pixels_->width(), pixels_->height());
+  FillPixels(*pixels_, pixels_->bounds(), value);
   filledWith_ = value;
   drawn_ = TRect();
   Modified();
@@ -56,8 +63,8 @@ void TBitmap::FillAll(Pixel value) {
 
 PixelBuffer& TBitmap::PixelsWithin(const TRect& area) {
   TRect inside;
-  if (filledWith_ && IntersectRect(inside, area, pixels_.bounds())) drawn_ = UnionRect(drawn_, inside);
-  return pixels_;
+  if (filledWith_ && IntersectRect(inside, area, pixels_->bounds())) drawn_ = UnionRect(drawn_, inside);
+  return Own();
 }
 
 std::optional<TBitmap::KnownPixels> TBitmap::Known() const {
@@ -67,8 +74,8 @@ std::optional<TBitmap::KnownPixels> TBitmap::Known() const {
 
 TColor TBitmap::GetTransparentColor() const {
   if (transparentMode_ == tmFixed) return transparentColor_;
-  if (pixels_.empty()) return clDefault;
-  return ColorFromPixel(pixels_.row(pixels_.height() - 1)[0]);
+  if (pixels_->empty()) return clDefault;
+  return ColorFromPixel(pixels_->row(pixels_->height() - 1)[0]);
 }
 
 void TBitmap::SetTransparentColor(TColor c) {
@@ -102,7 +109,7 @@ void TBitmap::Assign(const TBitmap* source) {
   }
   width_ = source->width_;
   height_ = source->height_;
-  pixels_ = source->pixels_;
+  pixels_ = source->pixels_;  // shared until either writes
   filledWith_ = source->filledWith_;
   drawn_ = source->drawn_;
   pixelFormat_ = source->pixelFormat_;

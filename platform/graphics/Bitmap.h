@@ -32,12 +32,14 @@ class TBitmap : public TObject {
   bool GetTransparent() const { return transparent_; }
   void SetTransparent(bool t);
   TCanvas* GetCanvas() const;
-  bool GetEmpty() const { return pixels_.empty(); }
+  bool GetEmpty() const { return pixels_->empty(); }
 
   // The size as set; the pixels exist only while both extents are positive.
   int width_ = 0;
   int height_ = 0;
-  PixelBuffer pixels_;
+  // Shared with the bitmaps assigned from this one (or this one from) until one of them
+  // writes: a copy costs neither time nor memory until then. Never null.
+  std::shared_ptr<PixelBuffer> pixels_;
   TPixelFormat pixelFormat_ = pfDevice;
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;
@@ -67,7 +69,8 @@ class TBitmap : public TObject {
   ReadOnlyProperty<TBitmap, bool, &TBitmap::GetEmpty> Empty{this};
 
   void SetSize(int width, int height);
-  // Copies source's pixels, pixel format and transparency settings; nullptr empties.
+  // Copies source's pixels (shared until either bitmap writes to them), pixel format and
+  // transparency settings; nullptr empties.
   void Assign(const TBitmap* source);
   // Replaces the picture with the BMP file's; on failure raises and keeps the old picture.
   void LoadFromFile(const std::string& fileName);
@@ -81,9 +84,9 @@ class TBitmap : public TObject {
   // Platform access to the pixels. Call Modified() after writing them directly.
   PixelBuffer& Pixels() {
     filledWith_.reset();
-    return pixels_;
+    return Own();
   }
-  const PixelBuffer& Pixels() const { return pixels_; }
+  const PixelBuffer& Pixels() const { return *pixels_; }
   // The pixels, for writing inside area only.
   PixelBuffer& PixelsWithin(const TRect& area);
   // Sets every pixel to value.
@@ -99,4 +102,8 @@ class TBitmap : public TObject {
   Pixel TransparentPixel() const;
   // The bits per pixel SaveToFile writes.
   int SaveBitsPerPixel() const;
+
+ private:
+  // The pixels, made this bitmap's alone first if they are shared.
+  PixelBuffer& Own();
 };
