@@ -1,7 +1,10 @@
 // The BMP codec against its peers on the same bytes in memory: stb_image for decoding,
-// memcpy of the file's bytes as the physical bound of every decode, and fwrite of the
-// file's byte count for the encoder. Files are built in memory at 4096 x 4096.
+// memcpy of the file's bytes as the physical bound of every decode (into memory already
+// mapped), allocating and filling an output picture as the bound for producing fresh
+// pixels, and fwrite of the file's byte count for the writer. Files are built in memory
+// at 4096 x 4096.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "graphics/Bmp.h"
+#include "graphics/BmpEncoder.h"
 #include "graphics/BmpFormat.h"
 
 #pragma GCC diagnostic push
@@ -146,10 +150,24 @@ void Memcpy(benchmark::State& state, const Bytes& file) {
   }
 }
 
-void EncodeOurs(benchmark::State& state, const PixelBuffer& pixels, int bits) {
+// Allocating and filling a picture of the decoded size: what producing the output costs
+// before any decoding (fresh memory has to be mapped in page by page).
+void FillOutput(benchmark::State& state, const Bytes&) {
   for (auto _ : state) {
-    Bytes file = EncodeBmp(pixels, bits);
-    benchmark::DoNotOptimize(file.data());
+    PixelBuffer pixels(kSide, kSide);
+    FillPixels(pixels, pixels.bounds(), 0xFF000000u);
+    benchmark::DoNotOptimize(pixels.row(0));
+  }
+}
+
+// The writer as saving uses it (rows streamed through its buffer into a file, here one in
+// the page cache so that no disk is timed), and fwrite of the same byte count.
+void EncodeOurs(benchmark::State& state, const PixelBuffer& pixels, int bits) {
+  const std::unique_ptr<FILE, int (*)(FILE*)> out(std::tmpfile(), &std::fclose);
+  const BmpEncoder encoder(pixels, bits);
+  for (auto _ : state) {
+    ::lseek(fileno(out.get()), 0, SEEK_SET);
+    WriteBmp(fileno(out.get()), encoder);
   }
 }
 
@@ -193,6 +211,7 @@ int main(int argc, char** argv) {
     Register(d.name, "ours", DecodeOurs, d.file);
     if (d.stb) Register(d.name, "peer:stb_image", DecodeStb, d.file);
     Register(d.name, "peer:memcpy", Memcpy, d.file);
+    Register(d.name, "peer:fill output", FillOutput, d.file);
   }
   static const PixelBuffer source = photo;
   Register("encode 24bpp", "ours", EncodeOurs, source, 24);

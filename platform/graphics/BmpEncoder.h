@@ -37,3 +37,7 @@ class BmpEncoder {
   std::size_t rowSize_ = 0;
   std::vector<Pixel> palette_;  // sorted, colours without the alpha byte
 };
+
+// Writes the encoder's whole file to fd through a bounded buffer; raises EWriteError
+// "Stream write error" when writing stops short.
+void WriteBmp(int fd, const BmpEncoder& encoder);

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Streamed writes go through a buffer of this size (or one row, when a row is larger).
-constexpr std::size_t kWriteBufferSize = 256 * 1024;
-
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -91,35 +88,6 @@ FileBytes ReadWholeFile(const std::string& fileName) {
   }
 }
 
-bool WriteFully(int fd, const std::uint8_t* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = ::write(fd, data, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes the whole file through a bounded buffer; raises EWriteError when writing stops short.
-void StreamFile(int fd, const BmpEncoder& encoder) {
-  if (encoder.fileSize() == 0) return;
-  const std::size_t capacity = std::max({kWriteBufferSize, encoder.headerSize(), encoder.rowSize()});
-  const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-  encoder.WriteHeader(buffer.get());
-  std::size_t filled = encoder.headerSize();
-  for (int y = 0; y < encoder.rowCount(); ++y) {
-    if (filled + encoder.rowSize() > capacity) {
-      if (!WriteFully(fd, buffer.get(), filled)) ThrowWriteError();
-      filled = 0;
-    }
-    encoder.WriteRow(y, buffer.get() + filled);
-    filled += encoder.rowSize();
-  }
-  if (!WriteFully(fd, buffer.get(), filled)) ThrowWriteError();
-}
-
 // A temporary file beside the target, removed again unless Commit renamed it over the target.
 class TemporaryFile {
  public:
@@ -186,7 +154,7 @@ void SaveBmpFile(const std::string& fileName, const PixelBuffer& pixels, int bit
     if (!S_ISREG(existing.st_mode)) {
       // A device or pipe is written in place: there is no previous file to keep.
       ::fcntl(probe.get(), F_SETFL, ::fcntl(probe.get(), F_GETFL) & ~O_NONBLOCK);
-      StreamFile(probe.get(), encoder);
+      WriteBmp(probe.get(), encoder);
       if (!probe.Close()) ThrowWriteError();
       return;
     }
@@ -198,7 +166,7 @@ void SaveBmpFile(const std::string& fileName, const PixelBuffer& pixels, int bit
   if (existing.st_nlink > 0 && ::fchown(temp.fd(), existing.st_uid, existing.st_gid) != 0) {
     // Only the owner or root can hand the file on; otherwise it belongs to us.
   }
-  StreamFile(temp.fd(), encoder);
+  WriteBmp(temp.fd(), encoder);
   if (!temp.Finish()) ThrowWriteError();
   if (!temp.Commit(target)) ThrowCannotCreate(fileName);
 }

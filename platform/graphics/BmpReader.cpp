@@ -259,23 +259,29 @@ void DecodeIndexedRow8(const std::uint8_t* src, Pixel* dst, int width, const Pal
   for (int x = 0; x < width; ++x) dst[x] = pal.lut[src[x]];
 }
 
-// Four pixels from three little-endian words at a time.
+// Four pixels from three words at a time (pixels and file words are both little-endian).
 void DecodeRow24(const std::uint8_t* src, Pixel* dst, int width) {
   int x = 0;
   for (; x + 4 <= width; x += 4, src += 12) {
-    std::uint32_t w[3];
-    std::memcpy(w, src, sizeof w);
-    dst[x] = 0xFF000000u | w[0];
-    dst[x + 1] = 0xFF000000u | (w[0] >> 24) | (w[1] << 8);
-    dst[x + 2] = 0xFF000000u | (w[1] >> 16) | (w[2] << 16);
-    dst[x + 3] = 0xFF000000u | (w[2] >> 8);
+    std::uint32_t w0, w1, w2;  // word by word: no detour through memory
+    std::memcpy(&w0, src, 4);
+    std::memcpy(&w1, src + 4, 4);
+    std::memcpy(&w2, src + 8, 4);
+    dst[x] = 0xFF000000u | w0;
+    dst[x + 1] = 0xFF000000u | (w0 >> 24) | (w1 << 8);
+    dst[x + 2] = 0xFF000000u | (w1 >> 16) | (w2 << 16);
+    dst[x + 3] = 0xFF000000u | (w2 >> 8);
   }
   for (; x < width; ++x, src += 3) dst[x] = RgbPixel(src[2], src[1], src[0]);
 }
 
+// Blue, green, red and an ignored byte: the pixel word itself with its alpha set.
 void DecodeRow32(const std::uint8_t* src, Pixel* dst, int width) {
-  std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
-  for (int x = 0; x < width; ++x) dst[x] |= 0xFF000000u;
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t word;
+    std::memcpy(&word, src + 4 * x, sizeof word);
+    dst[x] = word | 0xFF000000u;
+  }
 }
 
 struct FieldDecoder {

@@ -1,6 +1,10 @@
 // Encoding of pictures as uncompressed BMP files.
 #include <algorithm>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <limits>
 
 #include "graphics/Bmp.h"
@@ -11,6 +15,8 @@
 namespace {
 
 constexpr Pixel kRgbMask = 0x00FFFFFF;
+// Streamed writes go through a buffer of this size (or one row, when a row is larger).
+constexpr std::size_t kWriteBufferSize = 256 * 1024;
 
 // The picture's distinct colours, sorted, or nothing when there are more than limit.
 std::vector<Pixel> CollectColours(const PixelBuffer& pixels, std::size_t limit) {
@@ -39,12 +45,13 @@ void EncodeRow32(const Pixel* src, int width, std::uint8_t* out) {
 void EncodeRow24(const Pixel* src, int width, std::uint8_t* out) {
   int x = 0;
   for (; x + 4 <= width; x += 4, out += 12) {
-    const std::uint32_t w[3] = {
-        (src[x] & kRgbMask) | (src[x + 1] << 24),
-        ((src[x + 1] & kRgbMask) >> 8) | (src[x + 2] << 16),
-        ((src[x + 2] & kRgbMask) >> 16) | (src[x + 3] << 8),
-    };
-    std::memcpy(out, w, sizeof w);
+    const Pixel p0 = src[x], p1 = src[x + 1], p2 = src[x + 2], p3 = src[x + 3];
+    const std::uint32_t w0 = (p0 & kRgbMask) | (p1 << 24);
+    const std::uint32_t w1 = ((p1 & kRgbMask) >> 8) | (p2 << 16);
+    const std::uint32_t w2 = ((p2 & kRgbMask) >> 16) | (p3 << 8);
+    std::memcpy(out, &w0, 4);  // word by word: no detour through memory
+    std::memcpy(out + 4, &w1, 4);
+    std::memcpy(out + 8, &w2, 4);
   }
   for (; x < width; ++x, out += 3) {
     out[0] = static_cast<std::uint8_t>(src[x]);
@@ -58,6 +65,17 @@ void EncodeRow16(const Pixel* src, int width, std::uint8_t* out) {
     const Pixel p = src[x];
     bmp::WriteU16(out, ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
   }
+}
+
+bool WriteFully(int fd, const std::uint8_t* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(fd, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -160,3 +178,21 @@ std::vector<std::uint8_t> EncodeBmp(const PixelBuffer& pixels, int bitsPerPixel)
   for (int y = 0; y < encoder.rowCount(); ++y, row += encoder.rowSize()) encoder.WriteRow(y, row);
   return file;
 }
+
+void WriteBmp(int fd, const BmpEncoder& encoder) {
+  if (encoder.fileSize() == 0) return;
+  const std::size_t capacity = std::max({kWriteBufferSize, encoder.headerSize(), encoder.rowSize()});
+  const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+  encoder.WriteHeader(buffer.get());
+  std::size_t filled = encoder.headerSize();
+  for (int y = 0; y < encoder.rowCount(); ++y) {
+    if (filled + encoder.rowSize() > capacity) {
+      if (!WriteFully(fd, buffer.get(), filled)) throw EWriteError("Stream write error");
+      filled = 0;
+    }
+    encoder.WriteRow(y, buffer.get() + filled);
+    filled += encoder.rowSize();
+  }
+  if (!WriteFully(fd, buffer.get(), filled)) throw EWriteError("Stream write error");
+}
+
