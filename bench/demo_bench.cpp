@@ -1,9 +1,11 @@
 // The demo on the headless desktop against the bytes its work must touch at the least,
 // measured in the same run:
-//  drag step: one mouse move with the left button held, from the input event to the composed
-//    client area handed to the desktop (the desktop keeps a copy of what is presented; its
-//    screen composition is not included). Peer: a memset of the four foreground layers plus
-//    a memcpy of the window's dirty area (the layers' bounds before and after the move).
+//  drag step: one mouse move with the left button held, from the input event on the desktop
+//    to the finished composed client area: routing, the handler's drag step, fills and
+//    copies into the layers, and the composition of what changed. Peer: a memset of the four
+//    foreground layers plus a memcpy of the window's dirty area (the layers' bounds before
+//    and after the move).
+//  drag step ... presented: the same with the desktop's own copy of the presented area.
 //  idle move: a move with no button held, which redraws the layers all the same. Peer: the
 //    drag step.
 //  merge: the Merge click from handler entry to merge.bmp written, the desktop's screen read
@@ -39,14 +41,11 @@ void Counted(benchmark::State& state, Body body) {
                                                 benchmark::Counter::kAvgIterations);
 }
 
-void DragStep(benchmark::State& state, const Scenario* scenario) {
+void Moves(benchmark::State& state, const Scenario* scenario, bool dragging, bool presented) {
   MoveRig& rig = MoveRigFor(*scenario);
-  Counted(state, [&] { rig.Move(true); });
-}
-
-void IdleMove(benchmark::State& state, const Scenario* scenario) {
-  MoveRig& rig = MoveRigFor(*scenario);
-  Counted(state, [&] { rig.Move(false); });
+  rig.KeepPresented(presented);
+  Counted(state, [&] { rig.Move(dragging); });
+  rig.KeepPresented(true);
 }
 
 void LayersAndDirtyArea(benchmark::State& state, const Scenario* scenario) {
@@ -153,10 +152,12 @@ int main(int argc, char** argv) {
   for (const Scenario& s : scenarios) {
     const Scenario* const p = &s;
     const std::string back = s.name.substr(0, s.name.find('+'));
-    Register("drag step " + s.name + "/ours", DragStep, p);
+    Register("drag step " + s.name + "/ours", Moves, p, true, false);
     Register("drag step " + s.name + "/peer:memset+memcpy", LayersAndDirtyArea, p);
-    Register("idle move " + s.name + "/ours", IdleMove, p);
-    Register("idle move " + s.name + "/peer:drag step", DragStep, p);
+    Register("drag step " + s.name + " presented/ours", Moves, p, true, true);
+    Register("drag step " + s.name + " presented/peer:memset+memcpy", LayersAndDirtyArea, p);
+    Register("idle move " + s.name + "/ours", Moves, p, false, false);
+    Register("idle move " + s.name + "/peer:drag step", Moves, p, true, false);
     Register("merge " + back + "/ours", Merge, p);
     Register("merge " + back + "/peer:fwrite", WriteFile, p, false);
     Register("merge " + back + "/peer:fwrite+fsync", WriteFile, p, true);

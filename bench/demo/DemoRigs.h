@@ -30,6 +30,8 @@ class MoveRig {
   // One mouse move, with the left button held (a drag step) or with no button (an idle
   // move). Moves alternate between two points one pixel apart on both axes.
   void Move(bool dragging);
+  // Whether the desktop keeps a copy of what the window presents (see BenchDesktop).
+  void KeepPresented(bool keep) { session_.Desktop().keepPresented = keep; }
 
   // The window's dirty area of a drag step: the client pixels of the four foreground layers'
   // bounds before and after it, as row spans.

@@ -27,7 +27,7 @@ DemoSession::~DemoSession() {
 void DemoSession::NewApplication() {
   Stop();
   ResetDragState();
-  auto windowSystem = std::make_unique<backend::HeadlessBackend>();
+  auto windowSystem = std::make_unique<BenchDesktop>();
   desktop_ = windowSystem.get();
   application_ = std::make_unique<TApplication>(std::move(windowSystem), "quenmark-demo");
   Application->Initialize();

@@ -11,6 +11,17 @@
 
 class TApplication;
 
+// The headless desktop, able to leave out its own copy of what a window presents: the copy
+// is the desktop's work, not the program's (a real window system has its own way to take
+// the finished image).
+class BenchDesktop : public backend::HeadlessBackend {
+ public:
+  void Present(backend::WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override {
+    if (keepPresented) HeadlessBackend::Present(window, client, dirty);
+  }
+  bool keepPresented = true;
+};
+
 class DemoSession {
  public:
   // Makes the folder, copies the two pictures into it as back.bmp and fore.bmp and makes it
@@ -34,7 +45,7 @@ class DemoSession {
   // Ends the program: FormDestroy, then the window and the application object.
   void Stop();
 
-  backend::HeadlessBackend& Desktop() const { return *desktop_; }
+  BenchDesktop& Desktop() const { return *desktop_; }
   TForm1& Form() const { return *Form1; }
 
   // Mouse input at client coordinates of the main window, queued on the desktop and delivered
@@ -47,5 +58,5 @@ class DemoSession {
   std::filesystem::path previous_;
   std::filesystem::path folder_;
   std::unique_ptr<TApplication> application_;
-  backend::HeadlessBackend* desktop_ = nullptr;
+  BenchDesktop* desktop_ = nullptr;
 };
