@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/DeviceContext.h"
+#include "graphics/DirtyRegion.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Types.h"
 
@@ -70,8 +71,9 @@ class Backend : public ScreenDevice {
   virtual void DestroyWindow(WindowId window) = 0;
   virtual void ShowWindow(WindowId window) = 0;
   virtual void SetCaption(WindowId window, const std::string& caption) = 0;
-  // Shows a finished client-area image; only dirty (client coordinates) changed since the last.
-  virtual void Present(WindowId window, const PixelBuffer& client, const TRect& dirty) = 0;
+  // Shows a finished client-area image in one step; only dirty (client coordinates) changed
+  // since the last.
+  virtual void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) = 0;
   virtual TPoint ClientToScreen(WindowId window, TPoint client) = 0;
 
   // A native push button, a child window above everything the client image shows.

@@ -81,4 +81,7 @@ class TGraphicControl : public TControl {
   // Draws the control into its form's client image; clip (client pixels) lies inside the
   // control's bounds and the image, and nothing outside it may change.
   virtual void Paint(PixelBuffer& target, const TRect& clip) = 0;
+  // Whether Paint sets every pixel of area (client pixels) without regard to what lies
+  // beneath, so that nothing beneath needs painting there.
+  virtual bool CoversOpaquely(const TRect& /*area*/) const { return false; }
 };

@@ -1,29 +1,64 @@
 // The form's painting: invalid areas gathered between events, composed off-screen and
 // presented in one step.
 
+#include <iterator>
+
 #include "controls/Forms.h"
 
-void TForm::Invalidate(const TRect& r) { invalid_ = UnionRect(invalid_, r); }
+void TForm::Invalidate(const TRect& r) {
+  // Only the client area is ever composed; a control reaching far past it adds no more.
+  TRect inside;
+  if (IntersectRect(inside, r, GetClientRect())) invalid_.Add(inside);
+}
 
 void TForm::UpdateScreen() {
   if (!window_) return;
   if (buffer_.width() != clientWidth_ || buffer_.height() != clientHeight_) {
     buffer_ = PixelBuffer(clientWidth_, clientHeight_);
-    invalid_ = GetClientRect();
+    invalid_ = DirtyRegion(GetClientRect());
   }
-  TRect area;
-  const bool any = IntersectRect(area, invalid_, buffer_.bounds());
-  invalid_ = TRect();
-  if (!any) return;
-  Compose(area);
+  DirtyRegion area = invalid_;
+  invalid_.Clear();
+  area.Clip(buffer_.bounds());
+  if (area.Empty()) return;
+  for (const TRect& part : area) Compose(part);
   WindowSystem().Present(*window_, buffer_, area);
 }
 
-void TForm::Compose(const TRect& area) {
-  FillPixels(buffer_, area, PixelFromColor(ColorToRGB(color_)));
+void TForm::FillBackground(const TRect& area) {
+  const Pixel colour = PixelFromColor(ColorToRGB(color_));
+  // Where the lowest control in the area paints opaquely, the colour would be painted over:
+  // only the bands of the area around that part are filled.
+  TRect hole;
   for (const Child& child : controls_) {
-    if (!child.graphic || !child.control->Visible()) continue;
+    if (!child.graphic || !child.control->Visible() || !IntersectRect(hole, area, child.control->BoundsRect))
+      continue;
+    if (!child.graphic->CoversOpaquely(hole)) break;
+    FillPixels(buffer_, TRect(area.Left, area.Top, area.Right, hole.Top), colour);
+    FillPixels(buffer_, TRect(area.Left, hole.Bottom, area.Right, area.Bottom), colour);
+    FillPixels(buffer_, TRect(area.Left, hole.Top, hole.Left, hole.Bottom), colour);
+    FillPixels(buffer_, TRect(hole.Right, hole.Top, area.Right, hole.Bottom), colour);
+    return;
+  }
+  FillPixels(buffer_, area, colour);
+}
+
+void TForm::Compose(const TRect& area) {
+  // Painting starts with the topmost control that covers the whole area opaquely: what lies
+  // beneath it would only be painted over.
+  auto first = controls_.begin();
+  bool covered = false;
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    if (it->graphic && it->control->Visible() && it->graphic->CoversOpaquely(area)) {
+      first = std::prev(it.base());
+      covered = true;
+      break;
+    }
+  }
+  if (!covered) FillBackground(area);
+  for (auto it = first; it != controls_.end(); ++it) {
+    if (!it->graphic || !it->control->Visible()) continue;
     TRect clip;
-    if (IntersectRect(clip, area, child.control->BoundsRect)) child.graphic->Paint(buffer_, clip);
+    if (IntersectRect(clip, area, it->control->BoundsRect)) it->graphic->Paint(buffer_, clip);
   }
 }

@@ -14,6 +14,7 @@
 #include "controls/Font.h"
 #include "controls/FormHost.h"
 #include "controls/Set.h"
+#include "graphics/DirtyRegion.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Property.h"
 #include "graphics/Types.h"
@@ -141,6 +142,8 @@ class TForm : public TComponent, private backend::WindowListener {
   void DispatchMove(const backend::MouseInput& input, TShiftState shift);
   void DispatchRelease(const backend::MouseInput& input, TShiftState shift);
   void Compose(const TRect& area);
+  // Fills area with the form's colour where the controls do not cover it.
+  void FillBackground(const TRect& area);
   void CreateButtonHandle(TButton& button, bool focused);
   backend::FontSpec FontSpec() const;
 
@@ -165,7 +168,7 @@ class TForm : public TComponent, private backend::WindowListener {
   bool destroying_ = false;
   TControl* capture_ = nullptr;     // holds the mouse from a left press to the left release
   PixelBuffer buffer_;              // the client image, kept across events
-  TRect invalid_;                   // union of what changed since the last present
+  DirtyRegion invalid_;             // what changed since the last present, in the client area
 };
 
 template <class F>

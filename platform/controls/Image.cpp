@@ -40,6 +40,32 @@ void TImage::BoundsChanged(const TRect& old) {
   TGraphicControl::BoundsChanged(old);
 }
 
+bool TImage::CoversOpaquely(const TRect& area) const {
+  const TBitmap* bitmap = picture_->Graphic();
+  if (transparent_ || !bitmap || bitmap->Empty()) return false;
+  // Stretched, the picture fills the bounds; otherwise it is drawn from the top-left corner
+  // at its own size, cut at the bounds.
+  const TRect bounds = BoundsRect;
+  const TRect drawn = stretch_ ? bounds
+                               : Bounds(bounds.Left, bounds.Top, std::min(bitmap->Width(), bounds.Width()),
+                                        std::min(bitmap->Height(), bounds.Height()));
+  TRect inside;
+  return IntersectRect(inside, area, drawn) && inside == area;
+}
+
+bool TImage::ShowsKnownPixels(const TBitmap& bitmap, bool oneToOne, TRect& part) const {
+  // Where a picture is known to hold its transparent colour nothing shows: only the part
+  // drawn into since its last whole fill can.
+  constexpr Pixel kRgb = 0x00FFFFFFu;
+  const std::optional<TBitmap::KnownPixels> known = bitmap.Known();
+  if (!known || (known->filled & kRgb) != (bitmap.TransparentPixel() & kRgb)) return true;
+  if (known->drawn.IsEmpty()) return false;
+  if (!oneToOne) return true;  // scaled, the drawn part lands elsewhere: all of it is drawn
+  const TRect drawn(known->drawn.Left + Left(), known->drawn.Top + Top(), known->drawn.Right + Left(),
+                    known->drawn.Bottom + Top());
+  return IntersectRect(part, part, drawn);
+}
+
 void TImage::Paint(PixelBuffer& target, const TRect& clip) {
   const TBitmap* bitmap = picture_->Graphic();
   if (!bitmap || bitmap->Empty()) return;
@@ -62,8 +88,10 @@ void TImage::Paint(PixelBuffer& target, const TRect& clip) {
 
   const int left = Left();
   const int top = Top();
-  const TRect sourceRect(clip.Left - left, clip.Top - top, clip.Right - left, clip.Bottom - top);
-  const TPoint origin(clip.Left, clip.Top);
+  TRect part = clip;
+  if (transparent_ && !ShowsKnownPixels(*bitmap, source == &pixels, part)) return;
+  const TRect sourceRect(part.Left - left, part.Top - top, part.Right - left, part.Bottom - top);
+  const TPoint origin(part.Left, part.Top);
   if (transparent_)
     CopyPixelsTransparent(target, origin, *source, sourceRect, bitmap->TransparentPixel());
   else

@@ -37,10 +37,14 @@ class TImage : public TGraphicControl {
   Property<TImage, bool, &TImage::GetTransparent, &TImage::SetTransparent> Transparent{this};
 
   void Paint(PixelBuffer& target, const TRect& clip) override;
+  bool CoversOpaquely(const TRect& area) const override;
 
  protected:
   void BoundsChanged(const TRect& old) override;
 
  private:
   void PictureChanged();
+  // Narrows part (client pixels) to where a transparently drawn bitmap can show anything;
+  // false when it shows nothing there. oneToOne: the bitmap is drawn at its own size.
+  bool ShowsKnownPixels(const TBitmap& bitmap, bool oneToOne, TRect& part) const;
 };

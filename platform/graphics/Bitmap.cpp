@@ -32,7 +32,7 @@ class TBitmapCanvas : public TCanvas {
 
 }  // namespace
 
-TBitmap::TBitmap() { ++liveBitmaps; }
+TBitmap::TBitmap() : pixels_(std::make_shared<PixelBuffer>()) { ++liveBitmaps; }
 TBitmap::~TBitmap() { --liveBitmaps; }
 
 int TBitmap::LiveCount() { return liveBitmaps; }
@@ -46,14 +46,40 @@ void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  pixels_.resize(width, height, kNewPixel);
+  Own().resize(width, height, kNewPixel);
+  filledWith_.reset();
   Modified();
+}
+
+PixelBuffer& TBitmap::Own() {
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(*pixels_);
+  return *pixels_;
+}
+
+void TBitmap::FillAll(Pixel value) {
+  // Every pixel is overwritten: shared pixels need no copying first.
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(pixels_->width(), pixels_->height());
+  FillPixels(*pixels_, pixels_->bounds(), value);
+  filledWith_ = value;
+  drawn_ = TRect();
+  Modified();
+}
+
+PixelBuffer& TBitmap::PixelsWithin(const TRect& area) {
+  TRect inside;
+  if (filledWith_ && IntersectRect(inside, area, pixels_->bounds())) drawn_ = UnionRect(drawn_, inside);
+  return Own();
+}
+
+std::optional<TBitmap::KnownPixels> TBitmap::Known() const {
+  if (!filledWith_) return std::nullopt;
+  return KnownPixels{*filledWith_, drawn_};
 }
 
 TColor TBitmap::GetTransparentColor() const {
   if (transparentMode_ == tmFixed) return transparentColor_;
-  if (pixels_.empty()) return clDefault;
-  return ColorFromPixel(pixels_.row(pixels_.height() - 1)[0]);
+  if (pixels_->empty()) return clDefault;
+  return ColorFromPixel(pixels_->row(pixels_->height() - 1)[0]);
 }
 
 void TBitmap::SetTransparentColor(TColor c) {
@@ -87,7 +113,9 @@ void TBitmap::Assign(const TBitmap* source) {
   }
   width_ = source->width_;
   height_ = source->height_;
-  pixels_ = source->pixels_;
+  pixels_ = source->pixels_;  // shared until either writes
+  filledWith_ = source->filledWith_;
+  drawn_ = source->drawn_;
   pixelFormat_ = source->pixelFormat_;
   transparentColor_ = source->transparentColor_;
   transparentMode_ = source->transparentMode_;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "graphics/Canvas.h"
@@ -31,16 +32,23 @@ class TBitmap : public TObject {
   bool GetTransparent() const { return transparent_; }
   void SetTransparent(bool t);
   TCanvas* GetCanvas() const;
-  bool GetEmpty() const { return pixels_.empty(); }
+  bool GetEmpty() const { return pixels_->empty(); }
 
   // The size as set; the pixels exist only while both extents are positive.
   int width_ = 0;
   int height_ = 0;
-  PixelBuffer pixels_;
+  // Shared with the bitmaps assigned from this one (or this one from) until one of them
+  // writes: a copy costs neither time nor memory until then. Never null.
+  std::shared_ptr<PixelBuffer> pixels_;
   TPixelFormat pixelFormat_ = pfDevice;
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;
   bool transparent_ = false;
+  // After a fill of the whole bitmap, every pixel outside drawn_ keeps the fill's value, so
+  // that drawing the bitmap transparently can leave out what it knows to be see-through.
+  // Unknown again once the pixels are handed out without a rectangle.
+  std::optional<Pixel> filledWith_;
+  TRect drawn_;
   mutable std::unique_ptr<TCanvas> canvas_;
 
  public:
@@ -63,7 +71,8 @@ class TBitmap : public TObject {
   ReadOnlyProperty<TBitmap, bool, &TBitmap::GetEmpty> Empty{this};
 
   void SetSize(int width, int height);
-  // Copies source's pixels, pixel format and transparency settings; nullptr empties.
+  // Copies source's pixels (shared until either bitmap writes to them), pixel format and
+  // transparency settings; nullptr empties.
   void Assign(const TBitmap* source);
   // Replaces the picture with the BMP file's; on failure raises and keeps the old picture.
   void LoadFromFile(const std::string& fileName);
@@ -75,11 +84,28 @@ class TBitmap : public TObject {
   std::function<void()> OnChange;
 
   // Platform access to the pixels. Call Modified() after writing them directly.
-  PixelBuffer& Pixels() { return pixels_; }
-  const PixelBuffer& Pixels() const { return pixels_; }
+  PixelBuffer& Pixels() {
+    filledWith_.reset();
+    return Own();
+  }
+  const PixelBuffer& Pixels() const { return *pixels_; }
+  // The pixels, for writing inside area only.
+  PixelBuffer& PixelsWithin(const TRect& area);
+  // Sets every pixel to value.
+  void FillAll(Pixel value);
+  // What is known of the pixels: outside `drawn` every pixel has the value `filled`.
+  struct KnownPixels {
+    Pixel filled;
+    TRect drawn;  // empty when every pixel has it
+  };
+  std::optional<KnownPixels> Known() const;
   void Modified();
   // The pixel value left out when drawn transparently.
   Pixel TransparentPixel() const;
   // The bits per pixel SaveToFile writes.
   int SaveBitsPerPixel() const;
+
+ private:
+  // The pixels, made this bitmap's alone first if they are shared.
+  PixelBuffer& Own();
 };

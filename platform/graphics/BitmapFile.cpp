@@ -31,11 +31,12 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   DecodedBmp decoded = LoadBmpFile(fileName);
   width_ = decoded.pixels.width();
   height_ = decoded.pixels.height();
-  pixels_ = std::move(decoded.pixels);
+  pixels_ = std::make_shared<PixelBuffer>(std::move(decoded.pixels));
+  filledWith_.reset();
   pixelFormat_ = FormatForBits(decoded.bitsPerPixel);
   Modified();
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) const {
-  SaveBmpFile(fileName, pixels_, SaveBitsPerPixel());
+  SaveBmpFile(fileName, *pixels_, SaveBitsPerPixel());
 }

@@ -59,21 +59,29 @@ int GetStretchBltMode(HDC dc) { return dc ? dc->stretchMode : 0; }
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop) {
   if (!dst || !src || rop != SRCCOPY || dst->kind != DeviceContext::Kind::Bitmap) return 0;
-  PixelBuffer& target = dst->bitmap->Pixels();
   const TRect dstRect = Bounds(x, y, width, height);
+  PixelBuffer& target = dst->bitmap->PixelsWithin(dstRect);
   const StretchFilter filter =
       dst->stretchMode == HALFTONE ? StretchFilter::Average : StretchFilter::Nearest;
   if (src->kind == DeviceContext::Kind::Bitmap) {
     // A bitmap without pixels has nothing to give: the destination stays as it was rather
     // than taking the black that stands for pixels outside a source.
-    if (src->bitmap->Pixels().empty()) return 0;
-    StretchPixels(target, dstRect, src->bitmap->Pixels(), Bounds(srcX, srcY, srcWidth, srcHeight),
-                  filter);
+    const PixelBuffer& source = std::as_const(*src->bitmap).Pixels();
+    if (source.empty()) return 0;
+    StretchPixels(target, dstRect, source, Bounds(srcX, srcY, srcWidth, srcHeight), filter);
   } else {
     if (srcWidth <= 0 || srcHeight <= 0 || !g_screen) return 0;
-    // The screen is read into a buffer of the source rectangle's size, then transferred.
+    const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
+    if (dstRect == target.bounds() && dstRect.Width() == srcWidth && dstRect.Height() == srcHeight) {
+      // One to one onto the whole bitmap: the screen is read straight into its pixels.
+      g_screen->ReadScreen(srcRect, target);
+      dst->bitmap->Modified();
+      return 1;
+    }
+    // Otherwise the screen is read into a buffer of the source rectangle's size, then
+    // transferred.
     PixelBuffer grabbed(srcWidth, srcHeight);
-    g_screen->ReadScreen(Bounds(srcX, srcY, srcWidth, srcHeight), grabbed);
+    g_screen->ReadScreen(srcRect, grabbed);
     StretchPixels(target, dstRect, grabbed, grabbed.bounds(), filter);
   }
   dst->bitmap->Modified();
@@ -82,7 +90,15 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
 
 BOOL FillRect(HDC dc, const TRect& r, TColor color) {
   if (!dc || dc->kind != DeviceContext::Kind::Bitmap) return 0;
-  FillPixels(dc->bitmap->Pixels(), r, PixelFromColor(ColorToRGB(color)));
-  dc->bitmap->Modified();
+  const Pixel value = PixelFromColor(ColorToRGB(color));
+  TBitmap& bitmap = *dc->bitmap;
+  const TRect whole = std::as_const(bitmap).Pixels().bounds();
+  TRect covered;
+  if (IntersectRect(covered, r, whole) && covered == whole) {
+    bitmap.FillAll(value);
+    return 1;
+  }
+  FillPixels(bitmap.PixelsWithin(r), r, value);
+  bitmap.Modified();
   return 1;
 }

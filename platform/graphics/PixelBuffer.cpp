@@ -1,9 +1,38 @@
 #include "graphics/PixelBuffer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kCacheLine = 64;
+
+}  // namespace
+
+void FreeAlignedPixels::operator()(Pixel* p) const noexcept {
+  ::operator delete(p, std::align_val_t(alignment));
+}
+
+std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t count) {
+  std::size_t bytes = count * sizeof(Pixel);
+  std::size_t alignment = kCacheLine;
+  if (bytes >= kHugePage) {
+    // Large pictures lie on huge-page boundaries and ask for huge pages: the kernel then
+    // maps fresh pixels 2 MiB at a time instead of 4 KiB, which makes first touching them
+    // (loading, the merge's capture) several times cheaper.
+    alignment = kHugePage;
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  }
+  void* const p = ::operator new(bytes, std::align_val_t(alignment));
+  if (alignment == kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint: failure is harmless
+  return std::unique_ptr<Pixel[], FreeAlignedPixels>(static_cast<Pixel*>(p), FreeAlignedPixels{alignment});
+}
 
 PixelBuffer::PixelBuffer(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
@@ -11,7 +40,7 @@ PixelBuffer::PixelBuffer(int width, int height)
     width_ = height_ = 0;
     return;
   }
-  pixels_ = std::make_unique_for_overwrite<Pixel[]>(static_cast<std::size_t>(width_) * height_);
+  pixels_ = Allocate(static_cast<std::size_t>(width_) * height_);
 }
 
 PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.width_, other.height_) {
@@ -56,11 +85,41 @@ void PixelBuffer::resize(int width, int height, Pixel fill) {
   *this = std::move(next);
 }
 
+namespace {
+
+// Sets count pixels from p on to value: memset when the value's four bytes are equal (white,
+// and black without alpha), else a short prefix filled and then doubled by memcpy, so that
+// long runs go at the C library's copying speed.
+void FillRun(Pixel* p, std::size_t count, Pixel value) {
+  const auto byte = static_cast<unsigned char>(value);
+  if (value == byte * 0x01010101u) {
+    std::memset(p, byte, count * sizeof(Pixel));
+    return;
+  }
+  std::size_t done = std::min<std::size_t>(count, 256);
+  std::fill_n(p, done, value);
+  while (done < count) {
+    const std::size_t n = std::min(done, count - done);
+    std::memcpy(p + done, p, n * sizeof(Pixel));
+    done += n;
+  }
+}
+
+}  // namespace
+
 void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value) {
   TRect clip;
   if (!IntersectRect(clip, r, dst.bounds())) return;
-  const auto count = static_cast<std::size_t>(clip.Width());
-  for (int y = clip.Top; y < clip.Bottom; ++y) std::fill_n(dst.row(y) + clip.Left, count, value);
+  const auto width = static_cast<std::size_t>(clip.Width());
+  Pixel* const first = dst.row(clip.Top) + clip.Left;
+  if (clip.Width() == dst.width()) {
+    // Rows as wide as the buffer follow each other in memory: one run covers them all.
+    FillRun(first, width * static_cast<std::size_t>(clip.Height()), value);
+    return;
+  }
+  // One row is filled and copied to the others.
+  FillRun(first, width, value);
+  for (int y = clip.Top + 1; y < clip.Bottom; ++y) std::memcpy(dst.row(y) + clip.Left, first, width * sizeof(Pixel));
 }
 
 namespace {
@@ -93,9 +152,42 @@ void CopyPixels(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src, cons
 
 namespace {
 
+// Four pixels as one vector (GCC and Clang vector extensions). A comparison gives all ones in
+// the lanes where it holds.
+using Pixel4 = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
+
+bool AllLanes(const Pixel4& v) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] & halves[1]) == ~std::uint64_t{0};
+}
+bool NoLane(const Pixel4& v) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &v, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
+// Eight pixels at a time: see-through runs write nothing, opaque runs are stored without
+// reading what is there, and mixed ones select lane by lane.
 void CopyRowTransparent(Pixel* out, const Pixel* in, int count, Pixel key) {
   const Pixel rgbKey = key & 0x00FFFFFFu;
-  for (int x = 0; x < count; ++x) {
+  const Pixel4 rgbMask4 = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
+  const Pixel4 rgbKey4 = {rgbKey, rgbKey, rgbKey, rgbKey};
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+    Pixel4 p[2];
+    std::memcpy(p, in + x, sizeof p);
+    const Pixel4 keyed[2] = {__builtin_convertvector((p[0] & rgbMask4) == rgbKey4, Pixel4),
+                             __builtin_convertvector((p[1] & rgbMask4) == rgbKey4, Pixel4)};
+    if (AllLanes(keyed[0] & keyed[1])) continue;
+    if (!NoLane(keyed[0] | keyed[1])) {
+      Pixel4 o[2];
+      std::memcpy(o, out + x, sizeof o);
+      for (int i = 0; i < 2; ++i) p[i] = (o[i] & keyed[i]) | (p[i] & ~keyed[i]);
+    }
+    std::memcpy(out + x, p, sizeof p);
+  }
+  for (; x < count; ++x) {
     const Pixel p = in[x];
     if ((p & 0x00FFFFFFu) != rgbKey) out[x] = p;
   }

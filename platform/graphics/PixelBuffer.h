@@ -2,9 +2,16 @@
 // A block of 32-bit pixels, rows top-down and packed (stride = width), and the row
 // operations every drawing path is built from. Rectangles are clipped here, never by callers.
 
+#include <cstddef>
 #include <memory>
 
 #include "graphics/Types.h"
+
+// Gives back pixel storage with the alignment it was made with.
+struct FreeAlignedPixels {
+  std::size_t alignment = alignof(Pixel);
+  void operator()(Pixel* p) const noexcept;
+};
 
 class PixelBuffer {
  public:
@@ -31,9 +38,11 @@ class PixelBuffer {
   void resize(int width, int height, Pixel fill);
 
  private:
+  static std::unique_ptr<Pixel[], FreeAlignedPixels> Allocate(std::size_t count);
+
   int width_ = 0;
   int height_ = 0;
-  std::unique_ptr<Pixel[]> pixels_;
+  std::unique_ptr<Pixel[], FreeAlignedPixels> pixels_;
 };
 
 // Sets every pixel of r (clipped to the buffer) to value.

@@ -104,12 +104,12 @@ void HeadlessBackend::SetCaption(WindowId window, const std::string& caption) {
   FindWindowOrThrow(window).spec.caption = caption;
 }
 
-void HeadlessBackend::Present(WindowId window, const PixelBuffer& client, const TRect& dirty) {
+void HeadlessBackend::Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) {
   Window& w = FindWindowOrThrow(window);
   if (w.image.width() != client.width() || w.image.height() != client.height()) {
     w.image.resize(client.width(), client.height(), kUnpaintedColour);
   }
-  CopyPixels(w.image, TPoint(dirty.Left, dirty.Top), client, dirty);
+  for (const TRect& r : dirty) CopyPixels(w.image, TPoint(r.Left, r.Top), client, r);
   ++w.presents;
 }
 
@@ -162,9 +162,12 @@ void HeadlessBackend::DestroyButton(ButtonId button) {
 
 void HeadlessBackend::Run() {
   quit_ = false;
-  while (!quit_ && !queue_.empty()) {
-    const Input input = queue_.front();
-    queue_.pop_front();
+  while (!quit_ && next_ < queue_.size()) {
+    const Input input = queue_[next_++];
+    if (next_ == queue_.size()) {
+      queue_.clear();
+      next_ = 0;
+    }
     Deliver(input);
   }
 }

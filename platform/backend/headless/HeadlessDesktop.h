@@ -8,7 +8,6 @@
 // empty, then returns. An exception escaping a listener leaves Run; the rest of the queue
 // stays for the next Run.
 
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,7 +46,7 @@ class HeadlessBackend : public Backend {
   void DestroyWindow(WindowId window) override;
   void ShowWindow(WindowId window) override;
   void SetCaption(WindowId window, const std::string& caption) override;
-  void Present(WindowId window, const PixelBuffer& client, const TRect& dirty) override;
+  void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
   ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
                         const FontSpec& font, bool focused) override;
@@ -79,7 +78,7 @@ class HeadlessBackend : public Backend {
   void RequestClose(WindowId window);
   // Lets logical time pass, so that the next press is not part of a double click.
   void Wait(int milliseconds);
-  std::size_t PendingInput() const { return queue_.size(); }
+  std::size_t PendingInput() const { return queue_.size() - next_; }
   TPoint Pointer() const { return pointer_; }
 
   // --- Windows of other programs: plain rectangles of one colour, laid over everything.
@@ -188,7 +187,10 @@ class HeadlessBackend : public Backend {
   std::vector<std::pair<bool, int>> stack_;
   std::optional<WindowId> active_;
 
-  std::deque<Input> queue_;
+  // Waiting input is queue_[next_] onwards; the vector keeps its capacity when emptied, so
+  // scripted input costs no allocation once the queue has grown to its working size.
+  std::vector<Input> queue_;
+  std::size_t next_ = 0;
   long clock_ = 0;
   bool quit_ = false;
   TPoint pointer_;

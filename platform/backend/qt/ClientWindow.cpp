@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include "backend/qt/QtBackend.h"
 
@@ -63,14 +64,18 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ClientWindow::Present(const PixelBuffer& client, const TRect& dirty) {
+void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) {
   if (image_.width() != client.width() || image_.height() != client.height()) {
     image_.resize(client.width(), client.height(), kUnpainted);
   }
-  CopyPixels(image_, TPoint(dirty.Left, dirty.Top), client, dirty);
+  QRegion area;
+  for (const TRect& r : dirty) {
+    CopyPixels(image_, TPoint(r.Left, r.Top), client, r);
+    area += QRect(r.Left, r.Top, r.Width(), r.Height());
+  }
   // Painted at once, so that what the screen shows is current when the next handler runs
   // (a screen read in a click handler sees the last drag step).
-  if (isVisible()) repaint(dirty.Left, dirty.Top, dirty.Width(), dirty.Height());
+  if (isVisible()) repaint(area);
 }
 
 void ClientWindow::paintEvent(QPaintEvent* event) {
@@ -80,8 +85,7 @@ void ClientWindow::paintEvent(QPaintEvent* event) {
                     image_.height(), static_cast<qsizetype>(image_.width()) * 4,
                     QImage::Format_RGB32);
   QPainter painter(this);
-  const QRect area = event->rect();
-  painter.drawImage(area.topLeft(), view, area);
+  for (const QRect& area : event->region()) painter.drawImage(area.topLeft(), view, area);
 }
 
 void ClientWindow::Send(QMouseEvent* event, MouseAction action, unsigned extraState) {

@@ -16,7 +16,7 @@ class ClientWindow : public QWidget {
   ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener);
 
   // Takes the dirty part of the finished image and puts it on the screen now.
-  void Present(const PixelBuffer& client, const TRect& dirty);
+  void Present(const PixelBuffer& client, const DirtyRegion& dirty);
   const PixelBuffer& Image() const { return image_; }
   WindowListener* Listener() const { return listener_; }
 

@@ -92,7 +92,7 @@ void QtBackend::SetCaption(WindowId window, const std::string& caption) {
   Find(window).setWindowTitle(QString::fromStdString(caption));
 }
 
-void QtBackend::Present(WindowId window, const PixelBuffer& client, const TRect& dirty) {
+void QtBackend::Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) {
   Find(window).Present(client, dirty);
 }
 

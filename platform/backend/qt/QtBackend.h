@@ -25,7 +25,7 @@ class QtBackend : public Backend {
   void DestroyWindow(WindowId window) override;
   void ShowWindow(WindowId window) override;
   void SetCaption(WindowId window, const std::string& caption) override;
-  void Present(WindowId window, const PixelBuffer& client, const TRect& dirty) override;
+  void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
   ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
                         const FontSpec& font, bool focused) override;

@@ -51,9 +51,9 @@ class RecordingBackend : public backend::Backend {
   void SetCaption(backend::WindowId window, const std::string& caption) override {
     Live(window).caption = caption;
   }
-  void Present(backend::WindowId window, const PixelBuffer& client, const TRect& dirty) override {
+  void Present(backend::WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override {
     Live(window);
-    presentations.push_back({window, dirty, client});
+    presentations.push_back({window, dirty.Bounds(), client});
   }
   TPoint ClientToScreen(backend::WindowId window, TPoint p) override {
     const Window& w = Live(window);

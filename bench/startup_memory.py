@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Start-up time and peak memory of the built demo on a real X server (Xvfb, no window
+manager).
+
+Start-up: from just before exec to the X server's MapNotify of the window captioned
+"Quenmark Demo" (both pictures loaded and laid out, the window created and mapped), the
+median of several runs, with the sample pictures and with an 8000 x 8000 background.
+Peak memory: the process's VmHWM (peak resident set) once the window is mapped and painted,
+with the 8000 x 8000 background; "pixels" is that picture's size in memory at 4 bytes per
+pixel. The same figure with the sample pictures shows the fixed part (libraries, Qt).
+
+Usage: startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR
+Prints:
+  startup samples: ours X ms
+  startup 8000x8000: ours X ms
+  peak memory samples: ours X MiB
+  peak memory 8000x8000: ours X MiB, pixels Y MiB, ratio R
+"""
+import os
+import select
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display, protocol
+
+CAPTION = "Quenmark Demo"
+BIG = 8000
+RUNS_SMALL = 7
+RUNS_BIG = 3
+MIB = 1024 * 1024
+
+
+def write_background(path, side):
+    """A 24-bit BMP of side x side: a gradient whose rows differ, written row block by row block."""
+    row_bytes = (side * 3 + 3) & ~3
+    data_size = row_bytes * side
+    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + data_size, 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 24, 0, data_size, 3780, 3780, 0, 0)
+    base = bytes((x * 7) & 0xFF for x in range(row_bytes))
+    with open(path, "wb") as f:
+        f.write(header + info)
+        for y in range(0, side, 16):
+            block = b"".join(base[(y + i) % 251:] + base[:(y + i) % 251] for i in range(min(16, side - y)))
+            f.write(block)
+
+
+class Xvfb:
+    def __enter__(self):
+        for number in range(200, 260):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.proc = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.name = f":{number}"
+            for _ in range(100):
+                if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None:
+                    break
+                time.sleep(0.05)
+            if self.proc.poll() is None:
+                self.display = display.Display(self.name)
+                return self
+        raise RuntimeError("could not start Xvfb")
+
+    def __exit__(self, *exc):
+        self.display.close()
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+def caption_of(window):
+    try:
+        name = window.get_wm_name()
+    except Exception:  # the window may already be gone
+        return None
+    return name.decode() if isinstance(name, bytes) else name
+
+
+def run_once(xvfb, program, folder):
+    """Starts the program in folder; returns (ms to mapped, peak resident bytes)."""
+    d = xvfb.display
+    root = d.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    d.sync()
+    while d.pending_events():
+        d.next_event()
+    env = dict(os.environ, DISPLAY=xvfb.name)
+    env.pop("WAYLAND_DISPLAY", None)
+    start = time.monotonic()
+    proc = subprocess.Popen([program], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = None
+    deadline = start + 60
+    while window is None:
+        left = deadline - time.monotonic()
+        if left <= 0 or proc.poll() is not None:
+            proc.kill()
+            raise RuntimeError("the window was never mapped")
+        select.select([d], [], [], left)
+        while d.pending_events():
+            event = d.next_event()
+            if event.type == X.MapNotify and caption_of(event.window) == CAPTION:
+                window = event.window
+                break
+    mapped = (time.monotonic() - start) * 1000
+    time.sleep(0.5)  # the first paint
+    with open(f"/proc/{proc.pid}/status") as f:
+        peak = next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmHWM:"))
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    window.send_event(protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                   data=(32, [delete, X.CurrentTime, 0, 0, 0])),
+                      event_mask=X.NoEventMask)
+    d.flush()
+    try:
+        proc.wait(20)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    return mapped, peak
+
+
+def main():
+    program, samples = os.path.abspath(sys.argv[1]), sys.argv[2]
+    work = tempfile.mkdtemp(prefix="quenmark-startup-")
+    try:
+        small = os.path.join(work, "samples")
+        big = os.path.join(work, "big")
+        os.makedirs(small)
+        os.makedirs(big)
+        for name in ("back.bmp", "fore.bmp"):
+            shutil.copy(os.path.join(samples, name), small)
+        shutil.copy(os.path.join(samples, "fore.bmp"), big)
+        write_background(os.path.join(big, "back.bmp"), BIG)
+        with Xvfb() as xvfb:
+            run_once(xvfb, program, small)  # warms the file cache and the X server
+            small_runs = [run_once(xvfb, program, small) for _ in range(RUNS_SMALL)]
+            big_runs = [run_once(xvfb, program, big) for _ in range(RUNS_BIG)]
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    pixels = BIG * BIG * 4 / MIB
+    big_peak = statistics.median(p for _, p in big_runs) / MIB
+    print(f"startup samples: ours {statistics.median(t for t, _ in small_runs):.1f} ms")
+    print(f"startup {BIG}x{BIG}: ours {statistics.median(t for t, _ in big_runs):.1f} ms")
+    print(f"peak memory samples: ours {statistics.median(p for _, p in small_runs) / MIB:.1f} MiB")
+    print(f"peak memory {BIG}x{BIG}: ours {big_peak:.1f} MiB, pixels {pixels:.1f} MiB, ratio {big_peak / pixels:.2f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,158 @@
+// The window repaints only what changed, skips what is covered or known to be see-through,
+// and reuses its buffers. These tests check that none of it shows: after every mouse move the
+// window shows exactly what painting every layer from scratch gives, and moves allocate
+// nothing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <new>
+#include <utility>
+
+#include "DemoHarness.h"
+
+namespace {
+
+std::uint64_t g_allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  ++g_allocations;
+  const auto a = static_cast<std::size_t>(alignment);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr Pixel kWhite = 0xFFFFFFFFu;
+
+// The client area painted from scratch, pixel by pixel: the form's colour, then each layer's
+// picture at its place, leaving out the transparent colour of transparent layers.
+PixelBuffer PaintedFromScratch(const TForm1& form) {
+  PixelBuffer out(form.ClientWidth, form.ClientHeight);
+  FillPixels(out, out.bounds(), PixelFromColor(ColorToRGB(form.Color)));
+  for (const TImage* layer : {form.Image1, form.Image2, form.Image3, form.Image4, form.Image5}) {
+    const TBitmap* bitmap = layer->Picture->Graphic;
+    if (!bitmap || bitmap->Empty) continue;
+    const PixelBuffer& pixels = std::as_const(*bitmap).Pixels();
+    EXPECT_EQ(pixels.width(), layer->Width);  // every layer shows its picture one to one
+    EXPECT_EQ(pixels.height(), layer->Height);
+    const Pixel key = bitmap->TransparentPixel() & 0x00FFFFFFu;
+    const int left = layer->Left, top = layer->Top;
+    const bool transparent = layer->Transparent;
+    for (int y = std::max(0, -top); y < pixels.height() && top + y < out.height(); ++y) {
+      const Pixel* in = pixels.row(y);
+      Pixel* shown = out.row(top + y);
+      for (int x = std::max(0, -left); x < pixels.width() && left + x < out.width(); ++x)
+        if (!transparent || (in[x] & 0x00FFFFFFu) != key) shown[left + x] = in[x];
+    }
+  }
+  return out;
+}
+
+// Where the two differ first, or nothing.
+std::string FirstDifference(const PixelBuffer& shown, const PixelBuffer& expected) {
+  for (int y = 0; y < expected.height(); ++y) {
+    const Pixel* a = shown.row(y);
+    const Pixel* b = expected.row(y);
+    for (int x = 0; x < expected.width(); ++x)
+      if (a[x] != b[x]) return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  }
+  return "";
+}
+
+// A foreground with white blocks and single white pixels among coloured ones.
+PixelBuffer SpottedPicture(int width, int height) {
+  PixelBuffer p = NumberedPicture(width, height, 7);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((x / 9 + y / 7) % 3 == 0 || (x * 31 + y * 17) % 23 == 0) p.row(y)[x] = kWhite;
+  return p;
+}
+
+struct Pictures {
+  int backW, backH, foreW, foreH;
+};
+
+class Paint : public ::testing::TestWithParam<Pictures> {};
+
+TEST_P(Paint, EveryMoveShowsWhatPaintingEverythingGives) {
+  const Pictures& c = GetParam();
+  DemoHarness demo;
+  demo.WritePicture("back.bmp", NumberedPicture(c.backW, c.backH, 3));
+  demo.WritePicture("fore.bmp", SpottedPicture(c.foreW, c.foreH));
+  demo.Start();
+  const TForm1& form = demo.Form();
+  const backend::WindowId window = form.Handle();
+
+  std::uint32_t state = 12345;
+  const auto next = [&state](int n) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int drag = 0; drag < 8; ++drag) {
+    // Grab the layer at a point a copy does not cover, when there is one; else the press
+    // reaches a copy and the moves are idle moves over whatever lies there.
+    const TPoint grab(form.Image2->Left + form.Image2->Width / 2, form.Image2->Top + form.Image2->Height / 2);
+    demo.Press(TPoint(std::clamp(grab.x, 0, form.ClientWidth - 1), std::clamp(grab.y, 0, form.ClientHeight - 1)));
+    for (int step = 0; step < 8; ++step) {
+      // Anywhere in the client area or a little past it, where the layer stops at the edge.
+      demo.Move(TPoint(next(form.ClientWidth + 40) - 20, next(form.ClientHeight + 40) - 20));
+      ASSERT_EQ(FirstDifference(demo.Desktop().ClientImage(window), PaintedFromScratch(form)), "")
+          << "drag " << drag << " step " << step;
+    }
+    demo.Release();
+    // An idle move over the layer redraws it all the same.
+    demo.Move(TPoint(form.Image2->Left + 1, form.Image2->Top + 1));
+    ASSERT_EQ(FirstDifference(demo.Desktop().ClientImage(window), PaintedFromScratch(form)), "")
+        << "idle move after drag " << drag;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Paint,
+    ::testing::Values(Pictures{300, 200, 100, 80},    // the foreground wraps over edges and corners
+                      Pictures{640, 560, 90, 70},     // parked copies overlap the background
+                      Pictures{120, 90, 150, 110},    // a foreground larger than the background
+                      Pictures{720, 640, 700, 610}),  // both larger than the client area
+    [](const auto& info) {
+      const Pictures& c = info.param;
+      return std::to_string(c.backW) + "x" + std::to_string(c.backH) + "_" + std::to_string(c.foreW) +
+             "x" + std::to_string(c.foreH);
+    });
+
+TEST(PaintAllocations, DragStepsAndIdleMovesAllocateNothing) {
+  DemoHarness demo;
+  demo.WritePicture("back.bmp", NumberedPicture(300, 200, 3));
+  demo.WritePicture("fore.bmp", SpottedPicture(100, 80));
+  demo.Start();
+  const TForm1& form = demo.Form();
+  const TPoint grab(form.Image2->Left + 50, form.Image2->Top + 40);
+  demo.Press(grab);
+  // Bring the foreground over the background's corner, so that every layer is drawn into.
+  const TPoint corner(form.Image1->Left - 20 + 50, form.Image1->Top - 15 + 40);
+  demo.Move(corner);
+  const std::uint64_t before = g_allocations;
+  for (int i = 0; i < 20; ++i) demo.Move(TPoint(corner.x + i % 2, corner.y + i % 3));
+  EXPECT_EQ(g_allocations - before, 0u) << "during drag steps";
+  demo.Release();
+  const std::uint64_t idle = g_allocations;
+  for (int i = 0; i < 20; ++i) demo.Move(TPoint(corner.x + i % 2, corner.y));
+  EXPECT_EQ(g_allocations - idle, 0u) << "during idle moves";
+}
+
+}  // namespace

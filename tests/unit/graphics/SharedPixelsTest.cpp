@@ -1,0 +1,65 @@
+// A bitmap assigned from another shares its pixels until one of the two writes. Every way of
+// writing must leave the other bitmap as it was, whichever of the two writes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+#include "graphics/Bitmap.h"
+
+namespace {
+
+constexpr Pixel kRed = RgbPixel(255, 0, 0);
+constexpr Pixel kGreen = RgbPixel(0, 255, 0);
+
+void Numbered(TBitmap& bitmap) {
+  bitmap.SetSize(3, 2);
+  PixelBuffer& pixels = bitmap.Pixels();
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) pixels.row(y)[x] = RgbPixel(10 * x, 10 * y, 7);
+  bitmap.Modified();
+}
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+  const PixelBuffer& pa = std::as_const(a).Pixels();
+  const PixelBuffer& pb = std::as_const(b).Pixels();
+  if (pa.width() != pb.width() || pa.height() != pb.height()) return false;
+  for (int y = 0; y < pa.height(); ++y)
+    for (int x = 0; x < pa.width(); ++x)
+      if (pa.at(x, y) != pb.at(x, y)) return false;
+  return true;
+}
+
+TEST(SharedPixels, WritingEitherBitmapLeavesTheOtherAsItWas) {
+  TBitmap other;  // a source of pixels for copies
+  other.SetSize(3, 2);
+  FillPixels(other.Pixels(), TRect(0, 0, 3, 2), kGreen);
+
+  const struct {
+    const char* name;
+    std::function<void(TBitmap&)> write;
+  } writes[] = {
+      {"fill of the whole bitmap", [](TBitmap& b) { b.Canvas->FillRect(Rect(0, 0, 3, 2)); }},
+      {"fill of a part", [](TBitmap& b) { b.Canvas->FillRect(Rect(1, 0, 2, 1)); }},
+      {"copy into a part", [&](TBitmap& b) { b.Canvas->CopyRect(Rect(0, 1, 2, 2), other.Canvas, Rect(0, 0, 2, 1)); }},
+      {"direct write", [](TBitmap& b) { b.Pixels().row(0)[0] = kRed; }},
+      {"new size", [](TBitmap& b) { b.SetSize(4, 2); }},
+  };
+  for (const auto& w : writes) {
+    for (const bool writeCopy : {true, false}) {
+      TBitmap source, copy, before;
+      Numbered(source);
+      before.Assign(&source);
+      copy.Assign(&source);
+      TBitmap& written = writeCopy ? copy : source;
+      const TBitmap& untouched = writeCopy ? source : copy;
+      written.Canvas->Brush->Color = clRed;
+      w.write(written);
+      EXPECT_TRUE(SamePixels(untouched, before)) << w.name << (writeCopy ? " into the copy" : " into the source");
+      EXPECT_FALSE(SamePixels(written, before)) << w.name << ": the write took no effect";
+    }
+  }
+}
+
+}  // namespace
