@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "DemoHarness.h"
 #include "ExpectedScreen.h"
 #include "graphics/Bmp.h"
@@ -181,28 +182,6 @@ TEST(Merge, AFileThatCannotBeCreatedIsReportedOnceAndChangesNothing) {
   EXPECT_TRUE(SamePicture(PixelsOfMerge(s.Merge(), 300, 200, 32), s.ScreenUnderBackground()));
   EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
 }
-
-// Lowers the limit on the size of files this process writes, so that writing fails as on a
-// full disk (the signal that would otherwise end the process is ignored meanwhile).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    const rlimit lower{bytes, saved_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
 
 // A save that fails half-way (a full disk), or a screen that cannot be read, keeps the
 // previous merge.bmp byte for byte and gives back the screen's device context.

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "FileSizeLimit.h"
 #include "BmpFixtures.h"
 #include "graphics/Bmp.h"
 #include "runtime/Exception.h"
@@ -130,28 +131,6 @@ TEST(BmpWriter, EmptyPictureIsZeroBytesAndOtherDepthsAreRefused) {
   EXPECT_TRUE(EncodeBmp(PixelBuffer(), 8).empty());
   for (int bits : {0, 2, 7, 15, 64}) EXPECT_THROW(EncodeBmp(MakePicture(2, 2, 1), bits), EInvalidGraphic) << bits;
 }
-
-// Lowers the limit on the size of files this process writes; writes past it fail with
-// EFBIG (the signal that would otherwise end the process is ignored meanwhile).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    const rlimit lower{bytes, saved_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
 
 const Bytes kOldContents = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
 
