@@ -25,8 +25,12 @@ import subprocess
 import sys
 import tempfile
 import time
+from contextlib import closing
 
-from Xlib import X, display, protocol
+from Xlib import X, display
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "e2e"))
+from xsession import Display, send_close_request, wait_exit  # noqa: E402
 
 CAPTION = "Quenmark Demo"
 BIG = 8000
@@ -49,33 +53,6 @@ def write_background(path, side):
             f.write(block)
 
 
-class Xvfb:
-    def __enter__(self):
-        for number in range(200, 260):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            self.proc = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.name = f":{number}"
-            for _ in range(100):
-                if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None:
-                    break
-                time.sleep(0.05)
-            if self.proc.poll() is None:
-                self.display = display.Display(self.name)
-                return self
-        raise RuntimeError("could not start Xvfb")
-
-    def __exit__(self, *exc):
-        self.display.close()
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-
-
 def caption_of(window):
     try:
         name = window.get_wm_name()
@@ -84,18 +61,17 @@ def caption_of(window):
     return name.decode() if isinstance(name, bytes) else name
 
 
-def run_once(xvfb, program, folder):
-    """Starts the program in folder; returns (ms to mapped, peak resident bytes)."""
-    d = xvfb.display
+def run_once(xvfb, d, program, folder):
+    """Starts the program in folder on xvfb, watched over the connection d; returns (ms to
+    mapped, peak resident bytes)."""
     root = d.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     d.sync()
     while d.pending_events():
         d.next_event()
-    env = dict(os.environ, DISPLAY=xvfb.name)
-    env.pop("WAYLAND_DISPLAY", None)
     start = time.monotonic()
-    proc = subprocess.Popen([program], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen([program], cwd=folder, env=xvfb.env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
     window = None
     deadline = start + 60
     while window is None:
@@ -113,17 +89,8 @@ def run_once(xvfb, program, folder):
     time.sleep(0.5)  # the first paint
     with open(f"/proc/{proc.pid}/status") as f:
         peak = next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmHWM:"))
-    protocols = d.intern_atom("WM_PROTOCOLS")
-    delete = d.intern_atom("WM_DELETE_WINDOW")
-    window.send_event(protocol.event.ClientMessage(window=window, client_type=protocols,
-                                                   data=(32, [delete, X.CurrentTime, 0, 0, 0])),
-                      event_mask=X.NoEventMask)
-    d.flush()
-    try:
-        proc.wait(20)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+    send_close_request(d, window)
+    wait_exit(proc, 20)
     return mapped, peak
 
 
@@ -139,10 +106,11 @@ def main():
             shutil.copy(os.path.join(samples, name), small)
         shutil.copy(os.path.join(samples, "fore.bmp"), big)
         write_background(os.path.join(big, "back.bmp"), BIG)
-        with Xvfb() as xvfb:
-            run_once(xvfb, program, small)  # warms the file cache and the X server
-            small_runs = [run_once(xvfb, program, small) for _ in range(RUNS_SMALL)]
-            big_runs = [run_once(xvfb, program, big) for _ in range(RUNS_BIG)]
+        # Display numbers apart from the tests'.
+        with Display(first=200) as xvfb, closing(display.Display(xvfb.name)) as d:
+            run_once(xvfb, d, program, small)  # warms the file cache and the X server
+            small_runs = [run_once(xvfb, d, program, small) for _ in range(RUNS_SMALL)]
+            big_runs = [run_once(xvfb, d, program, big) for _ in range(RUNS_BIG)]
     finally:
         shutil.rmtree(work, ignore_errors=True)
     pixels = BIG * BIG * 4 / MIB

@@ -8,16 +8,16 @@ Usage: reliability_e2e.py PATH/TO/quenmark-demo PATH/TO/bmpsuite
 """
 import os
 import random
-import shutil
 import struct
 import sys
 import tempfile
-import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "demo"))
+E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, E2E)
+sys.path.insert(0, os.path.join(E2E, "demo"))
 import bmpfile  # noqa: E402
-from demo_e2e import BUTTON_CENTRE, Display, Failure, check, finish, make_pictures, screen, start  # noqa: E402
+from demo_e2e import click_merge, error_box_then_window, make_pictures  # noqa: E402
+from xsession import check, finish, on_display, run_tests  # noqa: E402
 
 
 def absurd_width(data):
@@ -45,28 +45,12 @@ def test_damaged_picture(display, binary, picture, damage):
             data = f.read()
         with open(path, "wb") as f:
             f.write(damage(data))
-        proc = start(display, binary, folder)
+        proc = display.start(binary, folder)
         try:
-            box = display.find_window("quenmark-demo")
-            check(box is not None, "no error box captioned 'quenmark-demo' appeared")
-            check(display.find_window("Quenmark Demo", timeout=0.5) is None,
-                  "the main window was shown before the error box was closed")
-            display.xdotool("windowfocus", "--sync", box)
-            display.xdotool("key", "Return")
-            window = display.find_window("Quenmark Demo")
-            check(window is not None, "the main window did not appear after the box was closed")
+            window = error_box_then_window(display)
             check(display.find_window("quenmark-demo", timeout=0.3) is None, "a second error box came up")
 
-            display.xdotool("mousemove", *map(str, screen(BUTTON_CENTRE)))
-            time.sleep(0.2)
-            display.xdotool("click", "1")
-            merge = os.path.join(folder, "merge.bmp")
-            deadline = time.time() + 10
-            while time.time() < deadline and not os.path.exists(merge):
-                time.sleep(0.1)
-            time.sleep(0.3)
-            check(os.path.exists(merge), "Merge wrote no merge.bmp")
-            width, height = bmpfile.read_bmp(merge)[:2]
+            width, height = bmpfile.read_bmp(click_merge(display, folder))[:2]
             check((width, height) == (121, 121), f"merge.bmp is {width} x {height}, not the designed 121 x 121")
             check(display.find_window("quenmark-demo", timeout=0.3) is None, "Merge showed an error box")
         except BaseException:
@@ -80,18 +64,9 @@ def main():
         print(__doc__)
         return 2
     binary, suite = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    failures = 0
-    cases = damaged_cases(suite)
-    for name, picture, damage in cases:
-        with Display() as display:
-            try:
-                test_damaged_picture(display, binary, picture, damage)
-                print(f"ok: {name}")
-            except Failure as failure:
-                failures += 1
-                print(f"FAILED: {name}: {failure}")
-    print(f"{len(cases) - failures} passed, {failures} failed")
-    return 1 if failures else 0
+    return run_tests([(name, lambda picture=picture, damage=damage:
+                       on_display(test_damaged_picture, binary, picture, damage))
+                      for name, picture, damage in damaged_cases(suite)])
 
 
 if __name__ == "__main__":

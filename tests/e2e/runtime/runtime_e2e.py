@@ -12,25 +12,18 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo"))
-from demo_e2e import Display, Failure, check  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from xsession import check, finish, on_display, program_env, run_tests  # noqa: E402
 
 ORIGIN = (150, 90)   # no window manager: the frame is the client area
 SIZE = (300, 200)
 PICTURE = (20, 30, 100, 60)  # left, top, width, height; painted red by the program
 BUTTON_CENTRE = (230, 165)
 TITLE = "e2e_form_app"
-SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
 
 
 def screen(x, y):
     return str(ORIGIN[0] + x), str(ORIGIN[1] + y)
-
-
-def program_env(env):
-    env = dict(env)
-    env["LSAN_OPTIONS"] = f"suppressions={SUPPRESSIONS}:print_suppressions=0"
-    return env
 
 
 def pixel(display, x, y):
@@ -40,27 +33,17 @@ def pixel(display, x, y):
     return tuple(int(float(v)) for v in rgb.split(",")[:3])
 
 
-def wait_gone(display, name, timeout=10.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if not display.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$").stdout.split():
-            return True
-        time.sleep(0.1)
-    return False
-
-
 def dismiss_box(display, what):
     box = display.find_window(TITLE)
     check(box is not None, f"{what}: no error box captioned '{TITLE}' appeared")
     check(display.xdotool("getwindowname", box) == TITLE, f"{what}: box caption")
     display.xdotool("windowfocus", "--sync", box)
     display.xdotool("key", "Return")
-    check(wait_gone(display, TITLE), f"{what}: Return did not dismiss the error box")
+    check(display.wait_gone(TITLE), f"{what}: Return did not dismiss the error box")
 
 
 def test_window_button_and_close(display, binary):
-    proc = subprocess.Popen([binary], env=program_env(display.env), stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
+    proc = display.start(binary)
     try:
         window = display.find_window("E2E Form")
         check(window is not None, "no window captioned 'E2E Form' appeared")
@@ -89,14 +72,7 @@ def test_window_button_and_close(display, binary):
         display.xdotool("key", "space")
         dismiss_box(display, "Space")
 
-        display.close_request(window)
-        try:
-            code = proc.wait(15)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end after a close request")
-        out, err = proc.communicate()
-        check(code == 0, f"exit code {code} after a close request; stderr: {err[-2000:]}")
-        presses = out.split("\n")[:-1]
+        presses = finish(display, proc, window).split("\n")[:-1]
         check(presses == ["down 0 10 10 single", "down 0 10 10 double"],
               f"presses on the picture: {presses}")
     finally:
@@ -117,23 +93,8 @@ def test_no_display(binary):
 
 def main():
     binary = os.path.abspath(sys.argv[1])
-    tests = [("window, button, error box, close", lambda: _with_display(test_window_button_and_close, binary)),
-             ("no display", lambda: test_no_display(binary))]
-    failures = 0
-    for name, test in tests:
-        try:
-            test()
-            print(f"ok: {name}")
-        except Failure as failure:
-            failures += 1
-            print(f"FAILED: {name}: {failure}")
-    print(f"{len(tests) - failures} passed, {failures} failed")
-    return 1 if failures else 0
-
-
-def _with_display(test, binary):
-    with Display() as display:
-        test(display, binary)
+    return run_tests([("window, button, error box, close", lambda: on_display(test_window_button_and_close, binary)),
+                      ("no display", lambda: test_no_display(binary))])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,162 @@
+"""A private X session for the end-to-end scripts and the start-up benchmark: an Xvfb server on
+a free display number (no window manager, so a window's frame is its client area), programs
+started on it, windows found by caption and driven with xdotool, and the close request a window
+manager would send."""
+import os
+import subprocess
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Leaks inside the system's font and bus libraries are theirs, not ours.
+SUPPRESSIONS = os.path.join(HERE, "lsan.supp")
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def program_env(base):
+    """base with the leak checker told to skip the system libraries' leaks."""
+    return dict(base, LSAN_OPTIONS=f"suppressions={SUPPRESSIONS}:print_suppressions=0")
+
+
+class Display:
+    """An Xvfb server on a free display number from first on, stopped on exit. env is the
+    environment for programs shown on it."""
+
+    def __init__(self, first=140):
+        self.first = first
+
+    def __enter__(self):
+        for number in range(self.first, self.first + 60):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.proc = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.name = f":{number}"
+            for _ in range(100):
+                if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None:
+                    break
+                time.sleep(0.05)
+            if self.proc.poll() is None:
+                self.env = program_env(dict(os.environ, DISPLAY=self.name))
+                self.env.pop("WAYLAND_DISPLAY", None)
+                return self
+        raise Failure("could not start Xvfb")
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+    def start(self, binary, cwd=None):
+        """The program running on this display, its output captured as text."""
+        return subprocess.Popen([binary], cwd=cwd, env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+
+    def run(self, *args, timeout=20):
+        return subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=timeout)
+
+    def xdotool(self, *args, timeout=20):
+        result = self.run("xdotool", *args, timeout=timeout)
+        if result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
+        return result.stdout.strip()
+
+    def _visible(self, name):
+        return self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$").stdout.split()
+
+    def find_window(self, name, timeout=15.0):
+        """The id of a visible window captioned exactly name, or None once timeout has passed."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            ids = self._visible(name)
+            if ids:
+                return ids[0]
+            time.sleep(0.1)
+        return None
+
+    def wait_gone(self, name, timeout=10.0):
+        """Whether every window captioned name is gone within timeout."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if not self._visible(name):
+                return True
+            time.sleep(0.1)
+        return False
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window."""
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def close_request(self, window):
+        """Sends WM_DELETE_WINDOW to the window (an id) as a window manager would."""
+        from Xlib import display
+        d = display.Display(self.name)
+        try:
+            send_close_request(d, d.create_resource_object("window", int(window)))
+        finally:
+            d.close()
+
+
+def send_close_request(d, window):
+    """Sends WM_DELETE_WINDOW to window over the python3-xlib connection d."""
+    from Xlib import X, protocol
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    # A round trip, not just a flush: closing right after a flush often lost the event.
+    d.sync()
+
+
+def wait_exit(proc, timeout):
+    """The process's exit code, or None when it had not ended within timeout and was killed."""
+    try:
+        return proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        return None
+
+
+def finish(display, proc, window):
+    """Sends a close request to the program's window and checks it ends with exit code 0;
+    returns what it wrote to standard output."""
+    display.close_request(window)
+    code = wait_exit(proc, 15)
+    check(code is not None, "the program did not end after a close request")
+    out, err = proc.communicate()
+    check(code == 0, f"exit code {code} after a close request; stderr: {err[-2000:]}")
+    return out
+
+
+def on_display(test, *args):
+    """Runs test(display, *args) on a fresh Xvfb server."""
+    with Display() as display:
+        test(display, *args)
+
+
+def run_tests(tests):
+    """Runs each (name, test) in turn, reports it, and returns the exit status: 1 if any failed."""
+    failures = 0
+    for name, test in tests:
+        try:
+            test()
+            print(f"ok: {name}")
+        except Failure as failure:
+            failures += 1
+            print(f"FAILED: {name}: {failure}")
+    print(f"{len(tests) - failures} passed, {failures} failed")
+    return 1 if failures else 0
