@@ -1,0 +1,15 @@
+# Registers an end-to-end script: quenmark_add_e2e_test(NAME SCRIPT ARGS...) runs SCRIPT (beside
+# the including CMakeLists.txt) with ARGS. The scripts need the system interpreter: the close
+# request is sent with python3-xlib, a Debian package. They start their own X servers, so they
+# run one at a time.
+include_guard(GLOBAL)
+
+find_program(QUENMARK_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT QUENMARK_SYSTEM_PYTHON)
+  find_program(QUENMARK_SYSTEM_PYTHON python3 REQUIRED)
+endif()
+
+function(quenmark_add_e2e_test name script)
+  add_test(NAME ${name} COMMAND ${QUENMARK_SYSTEM_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+endfunction()
