@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "AsUnprivilegedUser.h"
 #include "FileSizeLimit.h"
 #include "DemoChecks.h"
 
@@ -33,7 +34,6 @@ struct Fault {
   const char* message;  // the text of the one error box
   // Sets the fault up just before the click; what it returns undoes it.
   std::function<std::function<void()>(DemoHarness&, std::size_t previousSize)> arm;
-  bool needsUnprivileged = false;  // permissions do not stop root
 };
 
 const Fault kFaults[] = {
@@ -76,12 +76,19 @@ const Fault kFaults[] = {
      }},
     {"FolderReadOnly", "Cannot create file merge.bmp.",
      [](DemoHarness& demo, std::size_t) {
-       fs::permissions(demo.Folder(), fs::perms::owner_read | fs::perms::owner_exec);
-       return std::function<void()>([folder = demo.Folder()] {
+       // Only the folder stops the save: the previous merge.bmp itself may be written by anyone.
+       const fs::path file = demo.Folder() / "merge.bmp";
+       const fs::perms fileWas = fs::status(file).permissions();
+       fs::permissions(file, fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+       fs::permissions(demo.Folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+       auto unprivileged = std::make_shared<AsUnprivilegedUser>();
+       return std::function<void()>([unprivileged, folder = demo.Folder(), file, fileWas]() mutable {
+         unprivileged.reset();
          fs::permissions(folder, fs::perms::owner_all);
+         fs::permissions(file, fileWas);
        });
-     },
-     true},
+     }},
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
@@ -90,7 +97,6 @@ class MergeFault : public testing::TestWithParam<Fault> {};
 
 TEST_P(MergeFault, OneBoxThePreviousFileKeptEverythingReleasedAndTheNextClickWorks) {
   const Fault& fault = GetParam();
-  if (fault.needsUnprivileged && geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   DemoHarness demo;
   demo.WritePicture("back.bmp", NumberedPicture(60, 40, 1));
   demo.WritePicture("fore.bmp", NumberedPicture(24, 16, 2));

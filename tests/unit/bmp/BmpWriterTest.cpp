@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "AsUnprivilegedUser.h"
 #include "FileSizeLimit.h"
 #include "BmpFixtures.h"
 #include "graphics/Bmp.h"
@@ -215,11 +216,15 @@ TEST(BmpSave, CannotCreateNamesTheFileAndChangesNothing) {
 }
 
 TEST(BmpSave, ReadOnlyFileCannotBeCreatedAndStays) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write to read-only files";
   const ScratchFolder folder;
   WriteBytes(folder.path() / "merge.bmp", kOldContents);
-  chmod((folder / "merge.bmp").c_str(), 0444);
-  EXPECT_THROW(SaveBmpFile(folder / "merge.bmp", MakePicture(2, 2, 1), 24), EFCreateError);
+  // Only the file stops the save: anyone may create and rename files in the folder.
+  ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod((folder / "merge.bmp").c_str(), 0444), 0);
+  {
+    const AsUnprivilegedUser unprivileged;
+    EXPECT_THROW(SaveBmpFile(folder / "merge.bmp", MakePicture(2, 2, 1), 24), EFCreateError);
+  }
   EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), kOldContents);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
 }
