@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "demo/AllocationCount.h"
+#include "AllocationCount.h"
 #include "demo/BenchPictures.h"
 #include "demo/DemoRigs.h"
 

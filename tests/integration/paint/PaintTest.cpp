@@ -11,30 +11,8 @@
 #include <new>
 #include <utility>
 
+#include "AllocationCount.h"
 #include "DemoHarness.h"
-
-namespace {
-
-std::uint64_t g_allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-void* operator new(std::size_t size, std::align_val_t alignment) {
-  ++g_allocations;
-  const auto a = static_cast<std::size_t>(alignment);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -146,13 +124,13 @@ TEST(PaintAllocations, DragStepsAndIdleMovesAllocateNothing) {
   // Bring the foreground over the background's corner, so that every layer is drawn into.
   const TPoint corner(form.Image1->Left - 20 + 50, form.Image1->Top - 15 + 40);
   demo.Move(corner);
-  const std::uint64_t before = g_allocations;
+  const std::uint64_t before = AllocationCount();
   for (int i = 0; i < 20; ++i) demo.Move(TPoint(corner.x + i % 2, corner.y + i % 3));
-  EXPECT_EQ(g_allocations - before, 0u) << "during drag steps";
+  EXPECT_EQ(AllocationCount() - before, 0u) << "during drag steps";
   demo.Release();
-  const std::uint64_t idle = g_allocations;
+  const std::uint64_t idle = AllocationCount();
   for (int i = 0; i < 20; ++i) demo.Move(TPoint(corner.x + i % 2, corner.y));
-  EXPECT_EQ(g_allocations - idle, 0u) << "during idle moves";
+  EXPECT_EQ(AllocationCount() - idle, 0u) << "during idle moves";
 }
 
 }  // namespace
