@@ -18,6 +18,9 @@ struct DecodedBmp {
 // Largest picture the reader accepts, checked before anything is allocated.
 constexpr int kMaxBmpSide = 32768;
 constexpr std::int64_t kMaxBmpPixels = std::int64_t{1} << 28;
+// Largest file the reader takes in: the pixels of the largest picture at 32 bits, with room
+// for headers, a colour table and a gap before the pixel data.
+constexpr std::int64_t kMaxBmpFileBytes = kMaxBmpPixels * 4 + (std::int64_t{1} << 20);
 
 // Decodes a whole BMP file held in memory.
 DecodedBmp DecodeBmp(std::span<const std::uint8_t> file);

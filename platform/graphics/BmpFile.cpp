@@ -67,17 +67,22 @@ FileBytes ReadWholeFile(const std::string& fileName) {
   if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
     throw EFOpenError("Cannot open file " + fileName);
   FileBytes file;
+  constexpr auto kLimit = static_cast<std::size_t>(kMaxBmpFileBytes);
+  const auto tooLarge = [] { return EInvalidGraphic("Bitmap image is too large"); };
   if (S_ISREG(st.st_mode)) {  // one read of the size the file has
     const auto size = static_cast<std::size_t>(st.st_size);
+    if (size > kLimit) throw tooLarge();
     file.data = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     file.size = ReadFully(fd.get(), file.data.get(), size);
     return file;
   }
-  // Pipes and devices tell no size: read in growing steps until their end.
+  // Pipes and devices tell no size: read in growing steps until their end, or until more
+  // has come than any picture could need.
   std::size_t capacity = 0;
   for (;;) {
     if (file.size == capacity) {
-      capacity = std::max<std::size_t>(capacity * 2, 64 * 1024);
+      if (capacity > kLimit) throw tooLarge();
+      capacity = std::min(std::max<std::size_t>(capacity * 2, 64 * 1024), kLimit + 1);
       auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
       std::copy_n(file.data.get(), file.size, bigger.get());
       file.data = std::move(bigger);

@@ -178,4 +178,17 @@ TEST(BmpOpen, ZeroByteFileLoadsEmpty) {
   EXPECT_TRUE(LoadBmpFile(folder / "empty.bmp").pixels.empty());
 }
 
+TEST(BmpOpen, FileLargerThanAnyPictureIsRejectedBeforeItIsRead) {
+  const ScratchFolder folder;
+  const auto path = folder.path() / "huge.bmp";
+  WriteBytes(path, {'B', 'M'});
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(kMaxBmpFileBytes) + 1);  // sparse
+  try {
+    LoadBmpFile(path.string());
+    FAIL() << "a file past the size limit was read";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "Bitmap image is too large");
+  }
+}
+
 }  // namespace
