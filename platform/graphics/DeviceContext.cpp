@@ -60,7 +60,6 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
                 int srcWidth, int srcHeight, DWORD rop) {
   if (!dst || !src || rop != SRCCOPY || dst->kind != DeviceContext::Kind::Bitmap) return 0;
   const TRect dstRect = Bounds(x, y, width, height);
-  PixelBuffer& target = dst->bitmap->PixelsWithin(dstRect);
   const StretchFilter filter =
       dst->stretchMode == HALFTONE ? StretchFilter::Average : StretchFilter::Nearest;
   if (src->kind == DeviceContext::Kind::Bitmap) {
@@ -68,9 +67,19 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     // than taking the black that stands for pixels outside a source.
     const PixelBuffer& source = std::as_const(*src->bitmap).Pixels();
     if (source.empty()) return 0;
-    StretchPixels(target, dstRect, source, Bounds(srcX, srcY, srcWidth, srcHeight), filter);
+    const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
+    PixelBuffer& target = dst->bitmap->PixelsWithin(dstRect);
+    if (&target == &source) {
+      // A copy within one picture reads all of its source before writing any of it.
+      PixelBuffer part(srcWidth, srcHeight);
+      StretchPixels(part, part.bounds(), source, srcRect, StretchFilter::Nearest);
+      StretchPixels(target, dstRect, part, part.bounds(), filter);
+    } else {
+      StretchPixels(target, dstRect, source, srcRect, filter);
+    }
   } else {
     if (srcWidth <= 0 || srcHeight <= 0 || !g_screen) return 0;
+    PixelBuffer& target = dst->bitmap->PixelsWithin(dstRect);
     const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
     if (dstRect == target.bounds() && dstRect.Width() == srcWidth && dstRect.Height() == srcHeight) {
       // One to one onto the whole bitmap: the screen is read straight into its pixels.

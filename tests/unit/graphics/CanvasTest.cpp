@@ -98,6 +98,20 @@ TEST(Canvas, CopyFromEmptyBitmapLeavesDestination) {
   EXPECT_EQ(Picture(dst), "RR|RR");
 }
 
+TEST(Canvas, CopyWithinOnePictureReadsTheSourceBeforeWritingIt) {
+  TBitmap bmp;
+  bmp.SetSize(2, 3);
+  Paint(bmp, clWhite);
+  bmp.Canvas->Brush->Color = clRed;
+  bmp.Canvas->FillRect(Rect(0, 0, 2, 1));
+  bmp.Canvas->Brush->Color = clBlue;
+  bmp.Canvas->FillRect(Rect(0, 1, 2, 2));  // "RR|BB|WW"
+  bmp.Canvas->CopyRect(Rect(0, 1, 2, 3), bmp.Canvas, Rect(0, 0, 2, 2));  // one row down
+  EXPECT_EQ(Picture(bmp), "RR|RR|BB");
+  bmp.Canvas->CopyRect(Rect(0, 0, 1, 3), bmp.Canvas, Rect(0, 0, 2, 3));  // halved across
+  EXPECT_EQ(Picture(bmp), "RR|RR|BB");
+}
+
 TEST(StretchBlt, HalftoneAveragesAndEqualSizesCopyOneToOne) {
   TBitmap src, dst;
   src.SetSize(2, 1);
