@@ -57,6 +57,8 @@ PixelBuffer& TBitmap::Own() {
 }
 
 void TBitmap::FillAll(Pixel value) {
+  // Already every pixel this value: nothing changes, and nothing needs repainting.
+  if (filledWith_ == value && drawn_.IsEmpty()) return;
   // Every pixel is overwritten: shared pixels need no copying first.
   if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(pixels_->width(), pixels_->height());
   FillPixels(*pixels_, pixels_->bounds(), value);
