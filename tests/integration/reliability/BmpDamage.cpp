@@ -40,7 +40,7 @@ void FlipHeaderBytes(DamagedFile& out, DamageRandom& random) {
   for (std::size_t i = 0; i < flips; ++i) {
     const std::size_t at = random.Below(end);
     out.bytes[at] ^= static_cast<std::uint8_t>(1 + random.Below(255));
-    out.what += " " + std::to_string(at);
+    out.what.append(" ").append(std::to_string(at));
   }
 }
 
@@ -76,7 +76,7 @@ void CutShort(DamagedFile& out, DamageRandom& random) {
                                         : random.Below(size);
   length = std::min(length, size - 1);
   out.bytes.resize(length);
-  out.what = "cut to " + std::to_string(length) + " of " + std::to_string(size) + " bytes";
+  out.what = std::string("cut to ").append(std::to_string(length)).append(" of ").append(std::to_string(size)).append(" bytes");
 }
 
 // Flips pixel bytes and writes run-length escapes (end of line, end of picture, a delta, an
@@ -89,7 +89,7 @@ void DamagePixelData(DamagedFile& out, DamageRandom& random) {
   out.what = "pixel data damaged at";
   for (std::size_t i = 0; i < edits; ++i) {
     const std::size_t at = start + random.Below(span);
-    out.what += " " + std::to_string(at);
+    out.what.append(" ").append(std::to_string(at));
     switch (random.Below(3)) {
       case 0:
         out.bytes[at] ^= static_cast<std::uint8_t>(1 + random.Below(255));

@@ -48,7 +48,7 @@ std::vector<Seed> FilesIn(const fs::path& folder) {
 // Valid files of every variant: the suite's good and questionable ones, and ours in each
 // depth the writer makes, with white in them.
 std::vector<Seed> ValidSeeds() {
-  const fs::path suite = fs::path(QUENMARK_SHARED_DIR) / "bmpsuite";
+  const fs::path suite = fs::path(QUENMARK_TEST_DATA_DIR) / "bmpsuite";
   std::vector<Seed> seeds = FilesIn(suite / "g");
   const std::vector<Seed> questionable = FilesIn(suite / "q");
   seeds.insert(seeds.end(), questionable.begin(), questionable.end());
@@ -102,7 +102,7 @@ TEST(DamagedInput, EveryStartShowsAtMostOneBoxAndLeavesAWorkingWindow) {
               static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
   DamageRandom random(seed);
   const std::vector<Seed> seeds = ValidSeeds();
-  ASSERT_GT(seeds.size(), 50u) << "the sample suite is missing from " << QUENMARK_SHARED_DIR;
+  ASSERT_GT(seeds.size(), 50u) << "the sample suite is missing from " << QUENMARK_TEST_DATA_DIR;
   int n = 0;
   Tally tally;
   for (const Seed& valid : seeds) {
@@ -118,7 +118,7 @@ TEST(DamagedInput, EveryStartShowsAtMostOneBoxAndLeavesAWorkingWindow) {
 // The suite's bad files as they are, each in either place.
 TEST(DamagedInput, BadSampleFilesInEitherPlace) {
   Tally tally;
-  for (const Seed& bad : FilesIn(fs::path(QUENMARK_SHARED_DIR) / "bmpsuite" / "b")) {
+  for (const Seed& bad : FilesIn(fs::path(QUENMARK_TEST_DATA_DIR) / "bmpsuite" / "b")) {
     for (const char* target : {"back.bmp", "fore.bmp"}) {
       ExpectSurvives({target, bad.bytes}, bad.name, tally);
       if (HasFatalFailure()) return;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::filesystem::path kSuite = std::filesystem::path(QUENMARK_SHARED_DIR) / "bmpsuite";
+const std::filesystem::path kSuite = std::filesystem::path(QUENMARK_TEST_DATA_DIR) / "bmpsuite";
 
 struct SuiteFile {
   std::string file;        // e.g. g/pal8.bmp
