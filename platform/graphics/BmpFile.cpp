@@ -1,6 +1,5 @@
-// Reading and writing BMP files on disk. Saving writes a temporary file beside the target and
-// renames it over the target only once it is completely written, so a failed save never
-// leaves a damaged or shortened file behind.
+// Reading and writing BMP files on disk. Saving goes through SaveFileSafely, so a failed save
+// never leaves a damaged or shortened file behind.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,31 +14,11 @@
 
 #include "graphics/Bmp.h"
 #include "graphics/BmpEncoder.h"
+#include "graphics/FileDescriptor.h"
+#include "graphics/FileSave.h"
 #include "runtime/Exception.h"
 
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now, reporting whether the close succeeded (it can report a late write error).
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
-
-[[noreturn]] void ThrowCannotCreate(const std::string& fileName) {
-  throw EFCreateError("Cannot create file " + fileName);
-}
-[[noreturn]] void ThrowWriteError() { throw EWriteError("Stream write error"); }
 
 // Reads until count bytes are in or the end of the file; returns how many were read.
 std::size_t ReadFully(int fd, std::uint8_t* out, std::size_t count) {
@@ -93,52 +72,6 @@ FileBytes ReadWholeFile(const std::string& fileName) {
   }
 }
 
-// A temporary file beside the target, removed again unless Commit renamed it over the target.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    // Keep the name within the file system's limit however long the target's is.
-    const std::string name = target.substr(nameStart, 200);
-    path_ = target.substr(0, nameStart) + "." + name + ".XXXXXX";
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(path_.c_str());
-  }
-  bool valid() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-  // Flushes the contents to the disk and closes the file.
-  bool Finish() { return ::fsync(fd_) == 0 && ::close(std::exchange(fd_, -1)) == 0; }
-  bool Commit(const std::string& target) {
-    committed_ = ::rename(path_.c_str(), target.c_str()) == 0;
-    return committed_;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);  // the only way to read the mask; set straight back
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// A symbolic link is kept: the file it points to is the one replaced.
-std::string ResolveLink(const std::string& fileName) {
-  struct stat st {};
-  if (::lstat(fileName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return fileName;
-  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(fileName.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : fileName;
-}
-
 }  // namespace
 
 DecodedBmp LoadBmpFile(const std::string& fileName) {
@@ -148,30 +81,5 @@ DecodedBmp LoadBmpFile(const std::string& fileName) {
 
 void SaveBmpFile(const std::string& fileName, const PixelBuffer& pixels, int bitsPerPixel) {
   const BmpEncoder encoder(pixels, bitsPerPixel);
-  const std::string target = ResolveLink(fileName);
-  mode_t mode = NewFileMode();
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) ThrowCannotCreate(fileName);
-    // The file must be writable by us even though the rename alone could replace it.
-    FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!probe.valid()) ThrowCannotCreate(fileName);
-    if (!S_ISREG(existing.st_mode)) {
-      // A device or pipe is written in place: there is no previous file to keep.
-      ::fcntl(probe.get(), F_SETFL, ::fcntl(probe.get(), F_GETFL) & ~O_NONBLOCK);
-      WriteBmp(probe.get(), encoder);
-      if (!probe.Close()) ThrowWriteError();
-      return;
-    }
-    mode = existing.st_mode & 07777;
-  }
-  TemporaryFile temp(target);
-  if (!temp.valid()) ThrowCannotCreate(fileName);
-  if (::fchmod(temp.fd(), mode) != 0) ThrowCannotCreate(fileName);
-  if (existing.st_nlink > 0 && ::fchown(temp.fd(), existing.st_uid, existing.st_gid) != 0) {
-    // Only the owner or root can hand the file on; otherwise it belongs to us.
-  }
-  WriteBmp(temp.fd(), encoder);
-  if (!temp.Finish()) ThrowWriteError();
-  if (!temp.Commit(target)) ThrowCannotCreate(fileName);
+  SaveFileSafely(fileName, encoder.fileSize(), [&encoder](int fd) { WriteBmp(fd, encoder); });
 }

@@ -1,6 +1,6 @@
 // Faults during Merge: the screen read fails, the write stops at the first byte or halfway
 // (a file size limit), merge.bmp cannot be created (it is a folder; the current folder is
-// gone; the folder is read-only). Each click shows one error box, leaves the previous
+// gone; both the folder and merge.bmp are read-only). Each click shows one error box, leaves the previous
 // merge.bmp byte for byte, leaves no stray file, gives back the screen device context, the
 // screen canvas and the capture bitmap, and the next click succeeds once the fault is gone.
 
@@ -74,12 +74,12 @@ const Fault kFaults[] = {
        fs::remove(gone);
        return std::function<void()>([folder = demo.Folder()] { fs::current_path(folder); });
      }},
-    {"FolderReadOnly", "Cannot create file merge.bmp.",
+    {"FolderAndFileReadOnly", "Cannot create file merge.bmp.",
      [](DemoHarness& demo, std::size_t) {
-       // Only the folder stops the save: the previous merge.bmp itself may be written by anyone.
+       // Nothing can be made in the folder, and merge.bmp cannot be written in place either.
        const fs::path file = demo.Folder() / "merge.bmp";
        const fs::perms fileWas = fs::status(file).permissions();
-       fs::permissions(file, fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+       fs::permissions(file, fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
        fs::permissions(demo.Folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
        auto unprivileged = std::make_shared<AsUnprivilegedUser>();

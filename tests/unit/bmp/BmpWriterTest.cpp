@@ -229,4 +229,73 @@ TEST(BmpSave, ReadOnlyFileCannotBeCreatedAndStays) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
 }
 
+
+TEST(BmpSave, ReadOnlyFolderHoldingAWritableFileIsWrittenInPlace) {
+  const PixelBuffer picture = MakePicture(300, 200, 4);
+  const Bytes encoded = EncodeBmp(picture, 24);
+  const Bytes longer(encoded.size() * 2, 'o');
+  struct Case {
+    const char* what;
+    Bytes old;
+    rlim_t limit;  // RLIM_INFINITY: no limit
+    bool saves;
+  };
+  const Case cases[] = {
+      {"shorter old file", kOldContents, RLIM_INFINITY, true},
+      {"longer old file is cut to the new size", longer, RLIM_INFINITY, true},
+      {"no room for the new file", kOldContents, encoded.size() / 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScratchFolder folder;
+    WriteBytes(folder.path() / "merge.bmp", c.old);
+    ASSERT_EQ(chmod((folder / "merge.bmp").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+    {
+      const AsUnprivilegedUser unprivileged;
+      const FileSizeLimit lowered(c.limit);
+      if (c.saves)
+        EXPECT_NO_THROW(SaveBmpFile(folder / "merge.bmp", picture, 24));
+      else
+        EXPECT_THROW(SaveBmpFile(folder / "merge.bmp", picture, 24), EWriteError);
+    }
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), c.saves ? encoded : c.old);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+  }
+}
+
+TEST(BmpSave, NewFileGetsThePermissionsTheMaskLeavesAndTheMaskStays) {
+  for (const mode_t mask : {mode_t{027}, mode_t{002}, mode_t{077}}) {
+    const ScratchFolder folder;
+    const mode_t previous = umask(mask);
+    SaveBmpFile(folder / "merge.bmp", MakePicture(3, 2, 1), 24);
+    const mode_t after = umask(previous);
+    EXPECT_EQ(after, mask);
+    struct stat st {};
+    ASSERT_EQ(stat((folder / "merge.bmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << std::oct << mask;
+  }
+}
+
+TEST(BmpSaveDeathTest, ProcessKilledWhileWritingLeavesNoStrayFile) {
+  const ScratchFolder folder;
+  WriteBytes(folder.path() / "merge.bmp", kOldContents);
+  const PixelBuffer picture = MakePicture(600, 400, 5);
+  // Writing past the file size limit ends the process with SIGXFSZ halfway through the file.
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = EncodeBmp(picture, 24).size() / 2;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SaveBmpFile(folder / "merge.bmp", picture, 24);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGXFSZ), "");
+  EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), kOldContents);
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+}
+
 }  // namespace

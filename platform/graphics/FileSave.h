@@ -1,0 +1,23 @@
+#pragma once
+// Saving a file without ever losing the previous one. The contents go to a file beside the
+// target that has no name until it is complete (or, where the file system cannot do that, a
+// hidden temporary name), are flushed to the disk, and only then replace the target. On any
+// failure the previous file is unchanged, or still absent, and nothing is left behind.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Writes size bytes to fileName: write(fd) must write exactly them, from the file's start,
+// or throw. A symbolic link is kept and the file it points to is replaced; a replaced file
+// keeps its permission bits (and its owner, where the process may give it away); a new
+// file gets the usual permissions left by the process's file mode mask.
+//
+// Where no file can be made beside the target (a folder the user may not write) but the
+// target itself may be written, it is written in place: the space is reserved first, so a
+// full disk or a file size limit stops the save before the previous contents are touched.
+// Devices and pipes are written in place too.
+//
+// Raises EFCreateError "Cannot create file <fileName>" when the target cannot be written,
+// and EWriteError "Stream write error" when writing or flushing fails.
+void SaveFileSafely(const std::string& fileName, std::uint64_t size, const std::function<void(int fd)>& write);
