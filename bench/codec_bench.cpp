@@ -1,5 +1,6 @@
-// The BMP codec against its peers on the same bytes in memory: stb_image for decoding,
-// memcpy of the file's bytes as the physical bound of every decode (into memory already
+// The BMP codec against its peers on the same bytes in memory: the readers a desktop user
+// meets (Qt's QImage, ImageMagick through Magick++) and stb_image for decoding, memcpy of the
+// file's bytes as the physical bound of every decode (into memory already
 // mapped), allocating and filling an output picture as the bound for producing fresh
 // pixels, and fwrite of the file's byte count for the writer. Files are built in memory
 // at 4096 x 4096.
@@ -12,9 +13,18 @@
 #include <memory>
 #include <vector>
 
+#include <QImage>
+
 #include "graphics/Bmp.h"
 #include "graphics/BmpEncoder.h"
 #include "graphics/BmpFormat.h"
+
+#ifdef QUENMARK_BENCH_MAGICK
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <Magick++.h>
+#pragma GCC diagnostic pop
+#endif
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -141,6 +151,37 @@ void DecodeStb(benchmark::State& state, const Bytes& file) {
   }
 }
 
+// Qt's reader, into the same 32-bit pixel layout ours gives (it reads 8-bit files into an
+// indexed picture, so the conversion is part of getting pixels).
+void DecodeQImage(benchmark::State& state, const Bytes& file) {
+  for (auto _ : state) {
+    const QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP")
+                             .convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) state.SkipWithError("QImage cannot read the file");
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
+#ifdef QUENMARK_BENCH_MAGICK
+// ImageMagick's reader, then its pixels exported as 8-bit blue, green, red and alpha: the
+// same 32-bit pixels ours gives. It may use every core (OpenMP), as it does for a user.
+void DecodeMagick(benchmark::State& state, const Bytes& file) {
+  std::vector<std::uint8_t> out;
+  for (auto _ : state) {
+    try {
+      const Magick::Blob blob(file.data(), file.size());
+      Magick::Image image;
+      image.read(blob);
+      out.resize(image.columns() * image.rows() * 4);
+      image.write(0, 0, image.columns(), image.rows(), "BGRA", Magick::CharPixel, out.data());
+      benchmark::DoNotOptimize(out.data());
+    } catch (const Magick::Exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
+}
+#endif
+
 void Memcpy(benchmark::State& state, const Bytes& file) {
   Bytes copy(file.size(), 1);
   for (auto _ : state) {
@@ -191,6 +232,9 @@ void Register(const char* what, const char* who, auto function, auto&&... args) 
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+#ifdef QUENMARK_BENCH_MAGICK
+  Magick::InitializeMagick(argv[0]);
+#endif
   const PixelBuffer photo = MakePhoto(kSide);
 
   // Files live as long as main: the benchmarks refer to them.
@@ -209,6 +253,10 @@ int main(int argc, char** argv) {
                  {"decode RLE8", fileRle8, false}};
   for (const auto& d : decodes) {
     Register(d.name, "ours", DecodeOurs, d.file);
+    Register(d.name, "peer:QImage", DecodeQImage, d.file);
+#ifdef QUENMARK_BENCH_MAGICK
+    Register(d.name, "peer:ImageMagick", DecodeMagick, d.file);
+#endif
     if (d.stb) Register(d.name, "peer:stb_image", DecodeStb, d.file);
     Register(d.name, "peer:memcpy", Memcpy, d.file);
     Register(d.name, "peer:fill output", FillOutput, d.file);
