@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""The drag step of the real program on a real X server (Xvfb, no window manager), against
+the same step on the headless desktop measured by demo_bench in the same run.
+
+The program starts on the sample pictures. The pointer presses on the foreground's middle
+and brings the foreground's top-left a quarter of its size before the background's top-left
+corner, so that all four foreground layers show, as in demo_bench's drag step. Then MOVES
+one-pixel moves there and back are sent through XTest in one burst, and the program's CPU
+time (user and system, of all its threads, from /proc) is read before the burst and once the program has gone
+quiet after it. Qt may merge moves that arrive together, as it does for a user, so the
+figure is per move sent.
+
+Usage: real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON
+Prints:
+  real drag step 360x280+140x110: ours X ms CPU per move sent, headless Y ms, ratio R
+"""
+import json
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import time
+from contextlib import closing
+
+from Xlib import X, display
+from Xlib.ext import xtest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "e2e"))
+from xsession import Display, send_close_request, wait_exit  # noqa: E402
+
+CAPTION = "Quenmark Demo"
+MOVES = 4000
+
+
+def picture_size(path):
+    """(width, height) from a BMP file's information header."""
+    with open(path, "rb") as f:
+        header = f.read(26)
+    width, height = struct.unpack_from("<ii", header, 18)
+    return width, abs(height)
+
+
+def cpu_ms(pid):
+    """The CPU time of all the process's threads so far, in milliseconds, from the scheduler's
+    nanosecond counts (the user and system times in /proc/PID/stat count whole clock ticks)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):  # a thread that has just ended
+            pass
+    return total / 1e6
+
+
+def wait_quiet(pid, quiet_s=0.5, timeout_s=120):
+    """The CPU time once it has grown by less than 0.1 ms in quiet_s."""
+    deadline = time.monotonic() + timeout_s
+    last = cpu_ms(pid)
+    while time.monotonic() < deadline:
+        time.sleep(quiet_s)
+        now = cpu_ms(pid)
+        if now - last < 0.1:
+            return now
+        last = now
+    raise RuntimeError("the program never went quiet")
+
+
+def headless_median(path, case):
+    """The median real time in ms of case in demo_bench's JSON output."""
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+    with open(path) as f:
+        for run in json.load(f)["benchmarks"]:
+            if run.get("aggregate_name") == "median" and run["run_name"].split("/")[:2] == case.split("/"):
+                return run["real_time"] * scale[run["time_unit"]]
+    raise RuntimeError(f"{case} is not in {path}")
+
+
+def measure(program, folder, back, fore):
+    with Display(first=230) as xvfb, closing(display.Display(xvfb.name)) as d:
+        proc = xvfb.start(program, cwd=folder)
+        try:
+            window = xvfb.find_window(CAPTION, timeout=30)
+            if window is None:
+                raise RuntimeError("the window never appeared")
+            x0, y0, width, height = xvfb.geometry(window)
+            back_left, back_top = (width - back[0]) // 2, (height - back[1]) // 2
+            grab = (fore[0] // 2, fore[1] // 2)
+            start = (x0 + back_left + back[0] + 10 + grab[0], y0 + back_top + grab[1])
+            target = (x0 + back_left - fore[0] // 4 + grab[0], y0 + back_top - fore[1] // 4 + grab[1])
+
+            def move(point):
+                xtest.fake_input(d, X.MotionNotify, x=point[0], y=point[1])
+
+            move(start)
+            d.sync()
+            time.sleep(0.3)
+            xtest.fake_input(d, X.ButtonPress, 1)
+            move(target)
+            d.sync()
+            before = wait_quiet(proc.pid)
+            for i in range(MOVES):
+                move((target[0] + i % 2, target[1] + i % 2))
+            d.sync()
+            after = wait_quiet(proc.pid)
+            xtest.fake_input(d, X.ButtonRelease, 1)
+            d.sync()
+            send_close_request(d, d.create_resource_object("window", int(window)))
+            if wait_exit(proc, 20) is None:
+                raise RuntimeError("the program did not end after a close request")
+            return (after - before) / MOVES
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+
+
+def main():
+    program, samples, bench_json = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    back = picture_size(os.path.join(samples, "back.bmp"))
+    fore = picture_size(os.path.join(samples, "fore.bmp"))
+    name = f"{back[0]}x{back[1]}+{fore[0]}x{fore[1]}"
+    headless = headless_median(bench_json, f"drag step {name}/ours")
+    work = tempfile.mkdtemp(prefix="quenmark-drag-")
+    try:
+        for picture in ("back.bmp", "fore.bmp"):
+            shutil.copy(os.path.join(samples, picture), work)
+        ours = measure(program, work, back, fore)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"real drag step {name}: ours {ours:.3f} ms CPU per move sent, headless {headless:.3f} ms, "
+          f"ratio {ours / headless:.2f}")
+
+
+if __name__ == "__main__":
+    main()
