@@ -4,15 +4,17 @@ manager).
 
 Start-up: from just before exec to the X server's MapNotify of the window captioned
 "Quenmark Demo" (both pictures loaded and laid out, the window created and mapped), the
-median of several runs, with the sample pictures and with an 8000 x 8000 background.
+median of several runs, with the sample pictures and with an 8000 x 8000 background. The big
+start is set against its peer: a process (startup_peer) that only reads the same file and
+fills a picture of its size, from just before exec to its end.
 Peak memory: the process's VmHWM (peak resident set) once the window is mapped and painted,
 with the 8000 x 8000 background; "pixels" is that picture's size in memory at 4 bytes per
 pixel. The same figure with the sample pictures shows the fixed part (libraries, Qt).
 
-Usage: startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR
+Usage: startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR PATH/TO/startup_peer
 Prints:
   startup samples: ours X ms
-  startup 8000x8000: ours X ms
+  startup 8000x8000: ours X ms, read+fill Y ms, ratio R
   peak memory samples: ours X MiB
   peak memory 8000x8000: ours X MiB, pixels Y MiB, ratio R
 """
@@ -94,8 +96,16 @@ def run_once(xvfb, d, program, folder):
     return mapped, peak
 
 
+def run_peer(peer, background):
+    """ms from just before exec to the end of the peer reading background and filling a
+    picture of its size."""
+    start = time.monotonic()
+    subprocess.run([peer, background], stdout=subprocess.DEVNULL, check=True)
+    return (time.monotonic() - start) * 1000
+
+
 def main():
-    program, samples = os.path.abspath(sys.argv[1]), sys.argv[2]
+    program, samples, peer = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
     work = tempfile.mkdtemp(prefix="quenmark-startup-")
     try:
         small = os.path.join(work, "samples")
@@ -111,12 +121,15 @@ def main():
             run_once(xvfb, d, program, small)  # warms the file cache and the X server
             small_runs = [run_once(xvfb, d, program, small) for _ in range(RUNS_SMALL)]
             big_runs = [run_once(xvfb, d, program, big) for _ in range(RUNS_BIG)]
+        peer_runs = [run_peer(peer, os.path.join(big, "back.bmp")) for _ in range(RUNS_BIG)]
     finally:
         shutil.rmtree(work, ignore_errors=True)
     pixels = BIG * BIG * 4 / MIB
     big_peak = statistics.median(p for _, p in big_runs) / MIB
     print(f"startup samples: ours {statistics.median(t for t, _ in small_runs):.1f} ms")
-    print(f"startup {BIG}x{BIG}: ours {statistics.median(t for t, _ in big_runs):.1f} ms")
+    big_ms = statistics.median(t for t, _ in big_runs)
+    peer_ms = statistics.median(peer_runs)
+    print(f"startup {BIG}x{BIG}: ours {big_ms:.1f} ms, read+fill {peer_ms:.1f} ms, ratio {big_ms / peer_ms:.2f}")
     print(f"peak memory samples: ours {statistics.median(p for _, p in small_runs) / MIB:.1f} MiB")
     print(f"peak memory {BIG}x{BIG}: ours {big_peak:.1f} MiB, pixels {pixels:.1f} MiB, ratio {big_peak / pixels:.2f}")
 
