@@ -14,24 +14,6 @@ namespace {
 
 using backend::MouseButton;
 
-// Where the wrap copies stand for the overlap states h and v (-1 straddles the leading edge,
-// 1 the trailing one, 0 within, 2 apart or stopped), the foreground's top-left (l, t) and
-// the background's size. A copy with no place stands at the client area's corner.
-struct Copies {
-  TPoint horizontal, vertical, diagonal;
-};
-Copies ExpectedCopies(int h, int v, int l, int t, int backW, int backH) {
-  const bool hPlaced = h == -1 || h == 1;
-  const bool vPlaced = v == -1 || v == 1;
-  const int dx = h == -1 ? backW : -backW;  // towards the far side of the background
-  const int dy = v == -1 ? backH : -backH;
-  Copies c;
-  if (hPlaced && v != 2) c.horizontal = TPoint(l + dx, t);
-  if (vPlaced && h != 2) c.vertical = TPoint(l, t + dy);
-  if (hPlaced && vPlaced) c.diagonal = TPoint(l + dx, t + dy);
-  return c;
-}
-
 // One mouse action on the foreground layer. Press grabs it at (a, b) of its own pixels;
 // Propose moves the cursor so that the proposed top-left is (a, b), that is to the grab
 // point plus (a, b); Release lets go where the cursor is.
@@ -44,8 +26,9 @@ struct DragCase {
   const char* name;
   int backW, backH, foreW, foreH;
   std::vector<Step> steps;
-  TPoint foreground;  // expected top-left after the steps
-  int h, v;           // expected overlap states, seen through the copies
+  // Expected top-left corners after the steps: the foreground, then its horizontal,
+  // vertical and diagonal wrap copies; a copy with no place is parked at (0, 0).
+  TPoint foreground, horizontal, vertical, diagonal;
 };
 
 void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
@@ -75,10 +58,9 @@ TEST_P(Dragging, StopsClassifiesAndPlacesTheCopies) {
     }
   }
   EXPECT_EQ(LayerBounds(form.Image2), Bounds(c.foreground.x, c.foreground.y, c.foreW, c.foreH));
-  const Copies want = ExpectedCopies(c.h, c.v, c.foreground.x, c.foreground.y, c.backW, c.backH);
-  EXPECT_EQ(LayerBounds(form.Image3), Bounds(want.horizontal.x, want.horizontal.y, c.foreW, c.foreH));
-  EXPECT_EQ(LayerBounds(form.Image4), Bounds(want.vertical.x, want.vertical.y, c.foreW, c.foreH));
-  EXPECT_EQ(LayerBounds(form.Image5), Bounds(want.diagonal.x, want.diagonal.y, c.foreW, c.foreH));
+  EXPECT_EQ(LayerBounds(form.Image3), Bounds(c.horizontal.x, c.horizontal.y, c.foreW, c.foreH));
+  EXPECT_EQ(LayerBounds(form.Image4), Bounds(c.vertical.x, c.vertical.y, c.foreW, c.foreH));
+  EXPECT_EQ(LayerBounds(form.Image5), Bounds(c.diagonal.x, c.diagonal.y, c.foreW, c.foreH));
   EXPECT_TRUE(demo.Desktop().ErrorBoxes().empty());
 }
 
@@ -91,68 +73,69 @@ Step Propose(int left, int top) { return Step{Step::Propose, left, top}; }
 // past the right edge (client area 690 x 601).
 const DragCase kStops[] = {
     {"StickingOutPulledFlushByAStepWithoutDisplacement", 600, 580, 100, 80,
-     {kPress, Propose(655, 10)}, {590, 10}, 2, 0},
-    {"LeftMinusOneStopsAtZeroAndParksAll", 600, 580, 100, 80, {kPress, Propose(-1, 5)}, {0, 5}, 2, -1},
-    {"LeftZeroIsAcceptedAndClassified", 600, 580, 100, 80, {kPress, Propose(0, 5)}, {0, 5}, -1, -1},
-    {"RightEdgeOnePastStopsFlush", 600, 580, 100, 80, {kPress, Propose(591, 5)}, {590, 5}, 2, -1},
-    {"RightEdgeExactlyAtTheClientEdgeIsAccepted", 600, 580, 100, 80, {kPress, Propose(590, 5)}, {590, 5}, 1, -1},
-    {"TopMinusOneStopsAtZero", 600, 580, 100, 80, {kPress, Propose(20, -1)}, {20, 0}, -1, 2},
-    {"TopZeroIsAcceptedAndClassified", 600, 580, 100, 80, {kPress, Propose(20, 0)}, {20, 0}, -1, -1},
-    {"BottomEdgeOnePastStopsFlush", 600, 580, 100, 80, {kPress, Propose(20, 522)}, {20, 521}, -1, 2},
-    {"BottomEdgeExactlyAtTheClientEdgeIsAccepted", 600, 580, 100, 80, {kPress, Propose(20, 521)}, {20, 521}, -1, 1},
-    {"BothAxesStopped", 600, 580, 100, 80, {kPress, Propose(-7, 600)}, {0, 521}, 2, 2},
+     {kPress, Propose(655, 10)}, {590, 10}, {0, 0}, {0, 0}, {0, 0}},
+    {"LeftMinusOneStopsAtZeroAndParksAll", 600, 580, 100, 80, {kPress, Propose(-1, 5)}, {0, 5}, {0, 0}, {0, 0}, {0, 0}},
+    {"LeftZeroIsAcceptedAndClassified", 600, 580, 100, 80, {kPress, Propose(0, 5)}, {0, 5}, {600, 5}, {0, 585}, {600, 585}},
+    {"RightEdgeOnePastStopsFlush", 600, 580, 100, 80, {kPress, Propose(591, 5)}, {590, 5}, {0, 0}, {0, 0}, {0, 0}},
+    {"RightEdgeExactlyAtTheClientEdgeIsAccepted", 600, 580, 100, 80, {kPress, Propose(590, 5)}, {590, 5}, {-10, 5}, {590, 585}, {-10, 585}},
+    {"TopMinusOneStopsAtZero", 600, 580, 100, 80, {kPress, Propose(20, -1)}, {20, 0}, {0, 0}, {0, 0}, {0, 0}},
+    {"TopZeroIsAcceptedAndClassified", 600, 580, 100, 80, {kPress, Propose(20, 0)}, {20, 0}, {620, 0}, {20, 580}, {620, 580}},
+    {"BottomEdgeOnePastStopsFlush", 600, 580, 100, 80, {kPress, Propose(20, 522)}, {20, 521}, {0, 0}, {0, 0}, {0, 0}},
+    {"BottomEdgeExactlyAtTheClientEdgeIsAccepted", 600, 580, 100, 80, {kPress, Propose(20, 521)}, {20, 521}, {620, 521}, {20, -59}, {620, -59}},
+    {"BothAxesStopped", 600, 580, 100, 80, {kPress, Propose(-7, 600)}, {0, 521}, {0, 0}, {0, 0}, {0, 0}},
     // The cursor runs on past the edge while the layer is held there; the first move that
     // fits applies the whole displacement, bringing the grab point back under the cursor.
     {"HeldAtAnEdgeThenTheWholeDisplacementAtOnce", 600, 580, 100, 80,
-     {kPress, Propose(-30, 5), Propose(-10, 5), Propose(7, 5)}, {7, 5}, -1, -1},
+     {kPress, Propose(-30, 5), Propose(-10, 5), Propose(7, 5)}, {7, 5}, {607, 5}, {7, 585}, {607, 585}},
     {"HeldAtAnEdgeStaysWhileTheProposalStillFails", 600, 580, 100, 80,
-     {kPress, Propose(-30, 5), Propose(-1, 5)}, {0, 5}, 2, -1},
+     {kPress, Propose(-30, 5), Propose(-1, 5)}, {0, 5}, {0, 0}, {0, 0}, {0, 0}},
     // A fresh grab and a move without displacement classify the layer where it stands.
     {"MoveWithoutDisplacementStillClassifies", 600, 580, 100, 80,
-     {kPress, Propose(20, -1), kRelease, Step{Step::Press, 90, 40}, Propose(20, 0)}, {20, 0}, -1, -1},
+     {kPress, Propose(20, -1), kRelease, Step{Step::Press, 90, 40}, Propose(20, 0)}, {20, 0}, {620, 0}, {20, 580}, {620, 580}},
     // A 700-wide foreground cannot fit: any Left of 0 or more fails the right edge test.
-    {"WiderThanTheClientGoesNegative", 300, 200, 700, 50, {kPress, Propose(0, 200)}, {-10, 200}, 2, 0},
-    {"WiderThanTheClientFarRight", 300, 200, 700, 50, {kPress, Propose(300, 210)}, {-10, 210}, 2, 0},
-    {"WiderThanTheClientLeftStopWins", 300, 200, 700, 50, {kPress, Propose(-5, 210)}, {0, 210}, 2, 0},
+    {"WiderThanTheClientGoesNegative", 300, 200, 700, 50, {kPress, Propose(0, 200)}, {-10, 200}, {0, 0}, {0, 0}, {0, 0}},
+    {"WiderThanTheClientFarRight", 300, 200, 700, 50, {kPress, Propose(300, 210)}, {-10, 210}, {0, 0}, {0, 0}, {0, 0}},
+    {"WiderThanTheClientLeftStopWins", 300, 200, 700, 50, {kPress, Propose(-5, 210)}, {0, 210}, {0, 0}, {0, 0}, {0, 0}},
 };
 INSTANTIATE_TEST_SUITE_P(Stops, Dragging, testing::ValuesIn(kStops),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Background 300 x 200 at (195, 200), foreground 100 x 80 starting at (505, 200): one axis
-// at a time against the other held straddling (h or v = -1).
+// at a time, the other mostly held straddling an edge. A copy goes one background width or
+// height towards the far side for an axis that straddles an edge.
 const DragCase kClassification[] = {
-    {"EndsAtTheLeftEdge", 300, 200, 100, 80, {kPress, Propose(95, 160)}, {95, 160}, 2, -1},
-    {"BeginsAtTheRightEdge", 300, 200, 100, 80, {kPress, Propose(495, 160)}, {495, 160}, 2, -1},
-    {"BeginsAtTheLeftEdge", 300, 200, 100, 80, {kPress, Propose(195, 160)}, {195, 160}, 0, -1},
-    {"EndsAtTheRightEdge", 300, 200, 100, 80, {kPress, Propose(395, 160)}, {395, 160}, 0, -1},
-    {"StraddlesTheLeftEdge", 300, 200, 100, 80, {kPress, Propose(100, 160)}, {100, 160}, -1, -1},
-    {"StraddlesTheRightEdge", 300, 200, 100, 80, {kPress, Propose(490, 160)}, {490, 160}, 1, -1},
-    {"EndsAtTheTopEdge", 300, 200, 100, 80, {kPress, Propose(150, 120)}, {150, 120}, -1, 2},
-    {"BeginsAtTheBottomEdge", 300, 200, 100, 80, {kPress, Propose(150, 400)}, {150, 400}, -1, 2},
-    {"BeginsAtTheTopEdge", 300, 200, 100, 80, {kPress, Propose(150, 200)}, {150, 200}, -1, 0},
-    {"EndsAtTheBottomEdge", 300, 200, 100, 80, {kPress, Propose(150, 320)}, {150, 320}, -1, 0},
-    {"StraddlesTheTopEdge", 300, 200, 100, 80, {kPress, Propose(150, 121)}, {150, 121}, -1, -1},
-    {"StraddlesTheBottomEdge", 300, 200, 100, 80, {kPress, Propose(150, 399)}, {150, 399}, -1, 1},
-    {"InsideParksAll", 300, 200, 100, 80, {kPress, Propose(250, 250)}, {250, 250}, 0, 0},
-    {"StraddlesLeftWhileAbove", 300, 200, 100, 80, {kPress, Propose(150, 100)}, {150, 100}, -1, 2},
-    {"StraddlesBottomRightCorner", 300, 200, 100, 80, {kPress, Propose(450, 350)}, {450, 350}, 1, 1},
-    {"StraddlesTopRightCorner", 300, 200, 100, 80, {kPress, Propose(450, 150)}, {450, 150}, 1, -1},
-    {"StraddlesBottomLeftCorner", 300, 200, 100, 80, {kPress, Propose(150, 350)}, {150, 350}, -1, 1},
-    {"StraddlesRightWithinVertically", 300, 200, 100, 80, {kPress, Propose(450, 250)}, {450, 250}, 1, 0},
-    {"StraddlesBottomWithinHorizontally", 300, 200, 100, 80, {kPress, Propose(250, 350)}, {250, 350}, 0, 1},
+    {"EndsAtTheLeftEdge", 300, 200, 100, 80, {kPress, Propose(95, 160)}, {95, 160}, {0, 0}, {0, 0}, {0, 0}},
+    {"BeginsAtTheRightEdge", 300, 200, 100, 80, {kPress, Propose(495, 160)}, {495, 160}, {0, 0}, {0, 0}, {0, 0}},
+    {"BeginsAtTheLeftEdge", 300, 200, 100, 80, {kPress, Propose(195, 160)}, {195, 160}, {0, 0}, {195, 360}, {0, 0}},
+    {"EndsAtTheRightEdge", 300, 200, 100, 80, {kPress, Propose(395, 160)}, {395, 160}, {0, 0}, {395, 360}, {0, 0}},
+    {"StraddlesTheLeftEdge", 300, 200, 100, 80, {kPress, Propose(100, 160)}, {100, 160}, {400, 160}, {100, 360}, {400, 360}},
+    {"StraddlesTheRightEdge", 300, 200, 100, 80, {kPress, Propose(490, 160)}, {490, 160}, {190, 160}, {490, 360}, {190, 360}},
+    {"EndsAtTheTopEdge", 300, 200, 100, 80, {kPress, Propose(150, 120)}, {150, 120}, {0, 0}, {0, 0}, {0, 0}},
+    {"BeginsAtTheBottomEdge", 300, 200, 100, 80, {kPress, Propose(150, 400)}, {150, 400}, {0, 0}, {0, 0}, {0, 0}},
+    {"BeginsAtTheTopEdge", 300, 200, 100, 80, {kPress, Propose(150, 200)}, {150, 200}, {450, 200}, {0, 0}, {0, 0}},
+    {"EndsAtTheBottomEdge", 300, 200, 100, 80, {kPress, Propose(150, 320)}, {150, 320}, {450, 320}, {0, 0}, {0, 0}},
+    {"StraddlesTheTopEdge", 300, 200, 100, 80, {kPress, Propose(150, 121)}, {150, 121}, {450, 121}, {150, 321}, {450, 321}},
+    {"StraddlesTheBottomEdge", 300, 200, 100, 80, {kPress, Propose(150, 399)}, {150, 399}, {450, 399}, {150, 199}, {450, 199}},
+    {"InsideParksAll", 300, 200, 100, 80, {kPress, Propose(250, 250)}, {250, 250}, {0, 0}, {0, 0}, {0, 0}},
+    {"StraddlesLeftWhileAbove", 300, 200, 100, 80, {kPress, Propose(150, 100)}, {150, 100}, {0, 0}, {0, 0}, {0, 0}},
+    {"StraddlesBottomRightCorner", 300, 200, 100, 80, {kPress, Propose(450, 350)}, {450, 350}, {150, 350}, {450, 150}, {150, 150}},
+    {"StraddlesTopRightCorner", 300, 200, 100, 80, {kPress, Propose(450, 150)}, {450, 150}, {150, 150}, {450, 350}, {150, 350}},
+    {"StraddlesBottomLeftCorner", 300, 200, 100, 80, {kPress, Propose(150, 350)}, {150, 350}, {450, 350}, {150, 150}, {450, 150}},
+    {"StraddlesRightWithinVertically", 300, 200, 100, 80, {kPress, Propose(450, 250)}, {450, 250}, {150, 250}, {0, 0}, {0, 0}},
+    {"StraddlesBottomWithinHorizontally", 300, 200, 100, 80, {kPress, Propose(250, 350)}, {250, 350}, {0, 0}, {250, 150}, {0, 0}},
     // A 300-wide foreground against a 200 x 300 background at (245, 150): longer than the
     // background, covering both edges is -1 (the leading test comes first); beginning exactly
     // at the leading edge is 1. The offsets are the background's size.
-    {"LongerCoversBothEdges", 200, 300, 300, 80, {kPress, Propose(200, 120)}, {200, 120}, -1, -1},
-    {"LongerBeginsAtTheLeadingEdge", 200, 300, 300, 80, {kPress, Propose(245, 120)}, {245, 120}, 1, -1},
-    {"TallerCoversBothEdges", 300, 200, 80, 300, {kPress, Propose(150, 150)}, {150, 150}, -1, -1},
-    {"TallerBeginsAtTheLeadingEdge", 300, 200, 80, 300, {kPress, Propose(150, 200)}, {150, 200}, -1, 1},
+    {"LongerCoversBothEdges", 200, 300, 300, 80, {kPress, Propose(200, 120)}, {200, 120}, {400, 120}, {200, 420}, {400, 420}},
+    {"LongerBeginsAtTheLeadingEdge", 200, 300, 300, 80, {kPress, Propose(245, 120)}, {245, 120}, {45, 120}, {245, 420}, {45, 420}},
+    {"TallerCoversBothEdges", 300, 200, 80, 300, {kPress, Propose(150, 150)}, {150, 150}, {450, 150}, {150, 350}, {450, 350}},
+    {"TallerBeginsAtTheLeadingEdge", 300, 200, 80, 300, {kPress, Propose(150, 200)}, {150, 200}, {450, 200}, {150, 0}, {450, 0}},
 };
 INSTANTIATE_TEST_SUITE_P(Classification, Dragging, testing::ValuesIn(kClassification),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The placement rule the copies are checked against, spelled out once with numbers:
-// background 300 x 200, foreground at (150, 160) straddling the top-left corner.
+// The foreground laid across the background's top-left corner by a whole drag: background
+// 300 x 200 at (195, 200), foreground at (150, 160); each copy stands one background away.
 TEST(WrapCopies, StraddlingTheTopLeftCornerPlacesAllThreeOneBackgroundAway) {
   DemoHarness demo;
   demo.WritePicture("back.bmp", NumberedPicture(300, 200, 1));
