@@ -1,9 +1,11 @@
 """A private X session for the end-to-end scripts and the start-up benchmark: an Xvfb server on
-a free display number (no window manager, so a window's frame is its client area), programs
-started on it, windows found by caption and driven with xdotool, and the close request a window
-manager would send."""
+a free display number (no window manager, so a window's frame is its client area, unless
+window_manager starts openbox), programs started on it, windows found by caption and driven with
+xdotool, and the close request a window manager would send."""
+import contextlib
 import os
 import subprocess
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -94,10 +96,18 @@ class Display:
         return False
 
     def geometry(self, window):
-        """(x, y, width, height) of the window."""
-        out = self.xdotool("getwindowgeometry", "--shell", window)
-        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """(x, y, width, height) of the window on the screen, without any frame a window manager
+        puts around it."""
+        # Not xdotool's getwindowgeometry: in a frame it adds the frame's offset twice.
+        from Xlib import display
+        d = display.Display(self.name)
+        try:
+            w = d.create_resource_object("window", int(window))
+            size = w.get_geometry()
+            origin = d.screen().root.translate_coords(w, 0, 0)
+            return origin.x, origin.y, size.width, size.height
+        finally:
+            d.close()
 
     def close_request(self, window):
         """Sends WM_DELETE_WINDOW to the window (an id) as a window manager would."""
@@ -107,6 +117,27 @@ class Display:
             send_close_request(d, d.create_resource_object("window", int(window)))
         finally:
             d.close()
+
+    @contextlib.contextmanager
+    def window_manager(self, timeout=20.0):
+        """Debian's openbox managing this display's screen while the block runs, stopped after
+        it. It runs with a home of its own, so a user's openbox settings play no part."""
+        with tempfile.TemporaryDirectory() as home:
+            env = {name: value for name, value in self.env.items() if not name.startswith("XDG_")}
+            proc = subprocess.Popen(["openbox", "--sm-disable"], env=dict(env, HOME=home),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                # Set once openbox has taken over the root window: from then on new windows
+                # are framed by it.
+                deadline = time.time() + timeout
+                while "window id" not in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout:
+                    check(proc.poll() is None, f"openbox ended at start with {proc.returncode}")
+                    check(time.time() < deadline, "openbox did not take over the screen")
+                    time.sleep(0.05)
+                yield
+            finally:
+                proc.terminate()
+                wait_exit(proc, 5)
 
 
 def send_close_request(d, window):
@@ -131,10 +162,11 @@ def wait_exit(proc, timeout):
         return None
 
 
-def finish(display, proc, window):
-    """Sends a close request to the program's window and checks it ends with exit code 0;
-    returns what it wrote to standard output."""
-    display.close_request(window)
+def finish(display, proc, window, close=None):
+    """Sends a close request to the program's window (with close(window), by default the one a
+    window manager sends) and checks it ends with exit code 0; returns what it wrote to standard
+    output."""
+    (close or display.close_request)(window)
     code = wait_exit(proc, 15)
     check(code is not None, "the program did not end after a close request")
     out, err = proc.communicate()

@@ -10,6 +10,7 @@ import argparse
 import os
 import random
 import shutil
+import struct
 import sys
 import tempfile
 import time
@@ -28,8 +29,9 @@ BUTTON_CENTRE = (620, 572)
 WHITE = (255, 255, 255)
 
 
-def screen(point):
-    return CLIENT_ORIGIN[0] + point[0], CLIENT_ORIGIN[1] + point[1]
+def screen(point, origin=CLIENT_ORIGIN):
+    """The screen point of a client point, the client area's top-left being at origin."""
+    return origin[0] + point[0], origin[1] + point[1]
 
 
 def make_pictures(folder, rng, source=None):
@@ -62,18 +64,54 @@ def expected_merge(back, fore, l1, t1, l2, t2):
     return out
 
 
-def click_merge(display, folder):
-    """Clicks Merge and returns the path of the merge.bmp it wrote."""
-    display.xdotool("mousemove", *map(str, screen(BUTTON_CENTRE)))
-    time.sleep(0.2)
-    display.xdotool("click", "1")
+def written_whole(path):
+    """Whether the BMP file at path is there and as long as its header says."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except FileNotFoundError:
+        return False
+    return len(data) >= 6 and len(data) == struct.unpack_from("<I", data, 2)[0]
+
+
+def wait_merge(folder):
+    """The path of the merge.bmp in folder once it has been written whole."""
     merge = os.path.join(folder, "merge.bmp")
     deadline = time.time() + 10
-    while time.time() < deadline and not os.path.exists(merge):
+    while time.time() < deadline and not written_whole(merge):
         time.sleep(0.1)
     check(os.path.exists(merge), "Merge wrote no merge.bmp")
-    time.sleep(0.3)
+    check(written_whole(merge), "merge.bmp does not have the length its header gives")
     return merge
+
+
+def click_merge(display, folder, origin=CLIENT_ORIGIN):
+    """Clicks Merge and returns the path of the merge.bmp it wrote."""
+    display.xdotool("mousemove", *map(str, screen(BUTTON_CENTRE, origin)))
+    time.sleep(0.2)
+    display.xdotool("click", "1")
+    return wait_merge(folder)
+
+
+def drag_over_corner(display, back_size, fore_size, origin=CLIENT_ORIGIN):
+    """Drags the foreground from where it starts until it straddles the background's top-left
+    corner, 30 columns and 25 rows sticking out, and leaves the button held. Returns the client
+    points of the background's and the foreground's top-left corners."""
+    l1, t1 = (CLIENT_SIZE[0] - back_size[0]) // 2, (CLIENT_SIZE[1] - back_size[1]) // 2
+    l2, t2 = l1 + back_size[0] + 10, t1
+    grab = (l2 + fore_size[0] // 2, t2 + fore_size[1] // 2)
+    target = (l1 - 30, t1 - 25)
+    display.xdotool("mousemove", *map(str, screen(grab, origin)))
+    time.sleep(0.2)
+    display.xdotool("mousedown", "1")
+    steps = 12
+    for i in range(1, steps + 1):
+        x = grab[0] + (target[0] - l2) * i // steps
+        y = grab[1] + (target[1] - t2) * i // steps
+        display.xdotool("mousemove", *map(str, screen((x, y), origin)))
+        time.sleep(0.03)
+    time.sleep(0.3)
+    return (l1, t1), target
 
 
 def error_box_then_window(display):
@@ -103,21 +141,7 @@ def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
             geometry = display.geometry(window)
             check(geometry == (*CLIENT_ORIGIN, *CLIENT_SIZE), f"window geometry {geometry}")
 
-            l1, t1 = (CLIENT_SIZE[0] - back_size[0]) // 2, (CLIENT_SIZE[1] - back_size[1]) // 2
-            l2, t2 = l1 + back_size[0] + 10, t1
-            grab = (l2 + fore_size[0] // 2, t2 + fore_size[1] // 2)
-            # Straddle the background's top-left corner: 30 columns and 25 rows stick out.
-            target = (l1 - 30, t1 - 25)
-            display.xdotool("mousemove", *map(str, screen(grab)))
-            time.sleep(0.2)
-            display.xdotool("mousedown", "1")
-            steps = 12
-            for i in range(1, steps + 1):
-                x = grab[0] + (target[0] - l2) * i // steps
-                y = grab[1] + (target[1] - t2) * i // steps
-                display.xdotool("mousemove", *map(str, screen((x, y))))
-                time.sleep(0.03)
-            time.sleep(0.3)
+            (l1, t1), target = drag_over_corner(display, back_size, fore_size)
             if screenshot:
                 display.run("import", "-window", "root", "-crop",
                             f"{CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}+{CLIENT_ORIGIN[0]}+{CLIENT_ORIGIN[1]}", screenshot)
