@@ -62,9 +62,10 @@ def expected_merge(back, fore, l1, t1, l2, t2):
     return out
 
 
-def click_merge(display, folder):
-    """Clicks Merge and returns the path of the merge.bmp it wrote."""
-    display.xdotool("mousemove", *map(str, screen(BUTTON_CENTRE)))
+def click_merge(display, folder, centre=BUTTON_CENTRE):
+    """Clicks Merge (at centre, client coordinates) and returns the path of the merge.bmp it
+    wrote."""
+    display.xdotool("mousemove", *map(str, screen(centre)))
     time.sleep(0.2)
     display.xdotool("click", "1")
     merge = os.path.join(folder, "merge.bmp")
