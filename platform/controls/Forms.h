@@ -75,9 +75,9 @@ class TForm : public TComponent, private backend::WindowListener {
   // The client area is always composed off-screen; the flag is kept for code that sets it.
   Property<TForm, bool, &TForm::GetDoubleBuffered, &TForm::SetDoubleBuffered> DoubleBuffered{this};
   Property<TForm, bool, &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder> OldCreateOrder{this};
-  // The screen density the layout is for, and the font's text height at it: the figures the
-  // form was designed with until ScaleToScreen carries the layout to the screen's density,
-  // then the screen's density and the scaled text height.
+  // The screen density the layout is for, and the font's text height at that density. Until
+  // ScaleToScreen they hold the designed figures (from the description); after it, the
+  // screen's density and the text height scaled to it.
   Property<TForm, int, &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch> PixelsPerInch{this};
   Property<TForm, int, &TForm::GetTextHeight, &TForm::SetTextHeight> TextHeight{this};
   // Setting it shows (Show) or hides (Hide) the window.
