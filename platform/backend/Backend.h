@@ -16,6 +16,9 @@ namespace backend {
 using WindowId = int;
 using ButtonId = int;
 
+// The screen density layouts are designed for, and the one a desktop that sets none has.
+constexpr int kDefaultPixelsPerInch = 96;
+
 enum class MouseAction { Press, Move, Release };
 enum class MouseButton { None, Left, Right, Middle };
 
@@ -75,6 +78,10 @@ class Backend : public ScreenDevice {
   // since the last.
   virtual void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) = 0;
   virtual TPoint ClientToScreen(WindowId window, TPoint client) = 0;
+  // The screen's logical density in dots per inch, as the desktop sets it for its programs
+  // (kDefaultPixelsPerInch where it sets none). Screen pixels stay device pixels whatever it
+  // is: forms scale their layout by it.
+  virtual int PixelsPerInch() const = 0;
 
   // A native push button, a child window above everything the client image shows.
   virtual ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,

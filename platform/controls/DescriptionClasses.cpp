@@ -64,7 +64,7 @@ const std::array<PropertyEntry<TForm>, 20> kFormProperties{{
     {"Font.Style", [](TForm& f, V v, C) { f.Font->Style = AsSet<TFontStyle>(v, kFontStyles); }},
     {"DoubleBuffered", [](TForm& f, V v, C) { f.DoubleBuffered = AsBoolean(v); }},
     {"OldCreateOrder", [](TForm& f, V v, C) { f.OldCreateOrder = AsBoolean(v); }},
-    {"PixelsPerInch", [](TForm& f, V v, C) { f.PixelsPerInch = AsInteger(v); }},
+    {"PixelsPerInch", [](TForm& f, V v, C) { f.PixelsPerInch = AsPositiveInteger(v); }},
     {"TextHeight", [](TForm& f, V v, C) { f.TextHeight = AsInteger(v); }},
     {"Visible", [](TForm& f, V v, C) { f.Visible = AsBoolean(v); }},
     {"OnCreate", [](TForm& f, V v, C c) { f.OnCreate = AsHandler<TNotifyEvent>(v, c.form, c.published); }},

@@ -34,6 +34,12 @@ int AsInteger(const DescriptionValue& value) {
   return static_cast<int>(value.integer);
 }
 
+int AsPositiveInteger(const DescriptionValue& value) {
+  const int number = AsInteger(value);
+  if (number <= 0) throw DescriptionValueError("a number above 0 expected, not " + DescribeValue(value));
+  return number;
+}
+
 std::string AsString(const DescriptionValue& value) {
   if (value.kind != DescriptionValue::Kind::String)
     throw DescriptionValueError("a quoted string expected, not " + DescribeValue(value));

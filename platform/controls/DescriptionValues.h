@@ -25,6 +25,8 @@ bool SameIdentifier(std::string_view a, std::string_view b);
 std::string DescribeValue(const DescriptionValue& value);
 
 int AsInteger(const DescriptionValue& value);
+// A number above zero (a density, a divisor).
+int AsPositiveInteger(const DescriptionValue& value);
 std::string AsString(const DescriptionValue& value);
 bool AsBoolean(const DescriptionValue& value);
 TColor AsColor(const DescriptionValue& value);

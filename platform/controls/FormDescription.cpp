@@ -59,4 +59,5 @@ void ReadFormDescription(TForm& form, std::string_view text, const PublishedBind
   for (const DescriptionProperty& property : root.properties)
     SetProperty(root, property, [&] { return SetFormProperty(form, property.name, property.value, context); });
   for (const DescriptionObject& child : root.children) ReadControl(form, child, published, context);
+  form.ScaleToScreen();
 }

@@ -125,7 +125,9 @@ class PublishedTable {
 };
 
 // Builds form from text: sets the form's properties, creates its controls (owned by the form,
-// on the form) and binds members and events through published.
+// on the form) and binds members and events through published. Then scales the layout from
+// the density it was designed for (PixelsPerInch, 96 when the text does not say) to the
+// screen's (TForm::ScaleToScreen), so that OnCreate finds it laid out for the screen.
 void ReadFormDescription(TForm& form, std::string_view text, const PublishedBindings& published);
 
 // Builds a form of class F from F::Description() (its form description) through

@@ -75,6 +75,9 @@ class TForm : public TComponent, private backend::WindowListener {
   // The client area is always composed off-screen; the flag is kept for code that sets it.
   Property<TForm, bool, &TForm::GetDoubleBuffered, &TForm::SetDoubleBuffered> DoubleBuffered{this};
   Property<TForm, bool, &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder> OldCreateOrder{this};
+  // The screen density the layout is for, and the font's text height at that density. Until
+  // ScaleToScreen they hold the designed figures (from the description); after it, the
+  // screen's density and the text height scaled to it.
   Property<TForm, int, &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch> PixelsPerInch{this};
   Property<TForm, int, &TForm::GetTextHeight, &TForm::SetTextHeight> TextHeight{this};
   // Setting it shows (Show) or hides (Hide) the window.
@@ -92,6 +95,14 @@ class TForm : public TComponent, private backend::WindowListener {
   void Hide();
   // Hides the form and tells the host it was closed.
   void Close();
+
+  // Scales the layout by the screen's density (the window system's PixelsPerInch) over the
+  // form's PixelsPerInch, each figure rounded as MulDiv rounds: the client size, every
+  // control's Left, Top, Width and Height, the font's height and TextHeight. Left and Top of
+  // the window stay. Nothing changes when the densities are equal. The form-description
+  // reader calls it once the description is read, before anything shows the form: the
+  // window and the buttons' native windows, if they exist, keep their size and font.
+  void ScaleToScreen();
 
   // Run OnCreate / OnDestroy; exceptions from the handler reach the caller.
   void DoCreate();
@@ -159,7 +170,7 @@ class TForm : public TComponent, private backend::WindowListener {
   std::unique_ptr<TFont> font_;
   bool doubleBuffered_ = false;
   bool oldCreateOrder_ = false;
-  int pixelsPerInch_ = 96;
+  int pixelsPerInch_ = backend::kDefaultPixelsPerInch;
   int textHeight_ = 13;
 
   std::vector<Child> controls_;     // creation order

@@ -1,6 +1,8 @@
 #include "graphics/Types.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 bool IntersectRect(TRect& dst, const TRect& a, const TRect& b) {
   const TRect r(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
@@ -18,6 +20,19 @@ TRect UnionRect(const TRect& a, const TRect& b) {
   if (b.IsEmpty()) return a;
   return TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                std::max(a.Bottom, b.Bottom));
+}
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  // Magnitudes in 64 bits: the largest product, 2^62, fits.
+  const std::int64_t product = std::int64_t{number} * numerator;
+  const std::int64_t magnitude = std::llabs(product);
+  const std::int64_t divisor = std::llabs(std::int64_t{denominator});
+  std::int64_t quotient = magnitude / divisor;
+  if (2 * (magnitude % divisor) >= divisor) ++quotient;
+  const std::int64_t result = (product < 0) != (denominator < 0) ? -quotient : quotient;
+  if (result < std::numeric_limits<int>::min() || result > std::numeric_limits<int>::max()) return -1;
+  return static_cast<int>(result);
 }
 
 TColor ColorToRGB(TColor color) {

@@ -40,6 +40,11 @@ bool IntersectRect(TRect& dst, const TRect& a, const TRect& b);
 // The smallest rectangle holding both; an empty operand is ignored.
 TRect UnionRect(const TRect& a, const TRect& b);
 
+// number * numerator / denominator without overflow in between, rounded to the nearest
+// integer with halves away from zero (2.5 gives 3, -2.5 gives -3). -1 when denominator is 0
+// or the result does not fit in an int.
+int MulDiv(int number, int numerator, int denominator);
+
 // Colours are 0x00BBGGRR as the class library writes them; system colours have the
 // top byte set and are resolved by ColorToRGB.
 using TColor = std::int32_t;

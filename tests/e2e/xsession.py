@@ -29,17 +29,20 @@ def program_env(base):
 
 class Display:
     """An Xvfb server on a free display number from first on, stopped on exit. env is the
-    environment for programs shown on it."""
+    environment for programs shown on it. size is the screen's (width, height); dpi, when
+    given, is the logical density the desktop sets for its programs (Xft.dpi)."""
 
-    def __init__(self, first=140):
+    def __init__(self, first=140, size=(1280, 1024), dpi=None):
         self.first = first
+        self.size = size
+        self.dpi = dpi
 
     def __enter__(self):
         for number in range(self.first, self.first + 60):
             if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
                 continue
             self.proc = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"],
+                ["Xvfb", f":{number}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24", "-noreset", "-nolisten", "tcp"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.name = f":{number}"
             for _ in range(100):
@@ -49,8 +52,19 @@ class Display:
             if self.proc.poll() is None:
                 self.env = program_env(dict(os.environ, DISPLAY=self.name))
                 self.env.pop("WAYLAND_DISPLAY", None)
+                if self.dpi is not None:
+                    self._set_dpi()
                 return self
         raise Failure("could not start Xvfb")
+
+    def _set_dpi(self):
+        """Sets Xft.dpi in the server's resource database, where programs read it at start-up
+        (it lasts because the server never resets)."""
+        result = subprocess.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi: {self.dpi}\n", env=self.env,
+                                capture_output=True, text=True, timeout=20)
+        if result.returncode != 0:
+            self.__exit__()
+            raise Failure(f"xrdb could not set Xft.dpi: {result.stderr.strip()}")
 
     def __exit__(self, *exc):
         self.proc.terminate()

@@ -44,8 +44,9 @@ std::optional<std::vector<std::uint8_t>> DemoHarness::ReadFile(const std::string
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-void DemoHarness::Start() {
-  auto windowSystem = std::make_unique<HeadlessBackend>();
+void DemoHarness::Start(const DemoScreen& screen) {
+  auto windowSystem = std::make_unique<HeadlessBackend>(screen.width, screen.height);
+  windowSystem->SetPixelsPerInch(screen.pixelsPerInch);
   desktop_ = windowSystem.get();
   application_ = std::make_unique<TApplication>(std::move(windowSystem), "quenmark-demo");
   Application->Initialize();

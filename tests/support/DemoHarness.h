@@ -15,6 +15,13 @@
 
 class TApplication;
 
+// The headless desktop the program starts on.
+struct DemoScreen {
+  int width = backend::HeadlessBackend::kDefaultScreenWidth;
+  int height = backend::HeadlessBackend::kDefaultScreenHeight;
+  int pixelsPerInch = backend::kDefaultPixelsPerInch;
+};
+
 class DemoHarness {
  public:
   DemoHarness();  // makes the folder and makes it the current directory
@@ -28,9 +35,10 @@ class DemoHarness {
   void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name) const;
 
-  // Starts the program as its entry does: creates the main window (running FormCreate) and
-  // shows it. Error boxes raised meanwhile are recorded by the desktop.
-  void Start();
+  // Starts the program as its entry does, on a desktop like screen: creates the main window
+  // (running FormCreate) and shows it. Error boxes raised meanwhile are recorded by the
+  // desktop.
+  void Start(const DemoScreen& screen = {});
   // Ends the program as a close request would, running FormDestroy. Done by the destructor
   // when not called.
   void Stop();

@@ -48,6 +48,7 @@ class HeadlessBackend : public Backend {
   void SetCaption(WindowId window, const std::string& caption) override;
   void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
+  int PixelsPerInch() const override { return pixelsPerInch_; }
   ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
                         const FontSpec& font, bool focused) override;
   void SetButtonBounds(ButtonId button, const TRect& bounds) override;
@@ -117,6 +118,9 @@ class HeadlessBackend : public Backend {
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
   void SetBitsPerPixel(int bits) { bitsPerPixel_ = bits; }
+  // The logical density the desktop reports (kDefaultPixelsPerInch until set); forms read it
+  // when they are built, so it is set before.
+  void SetPixelsPerInch(int dpi) { pixelsPerInch_ = dpi; }
 
   // --- Fault injection: the next ReadScreen raises Exception(message) instead of reading.
   void FailNextScreenRead(std::string message);
@@ -179,6 +183,7 @@ class HeadlessBackend : public Backend {
   int screenWidth_;
   int screenHeight_;
   int bitsPerPixel_ = 32;
+  int pixelsPerInch_ = kDefaultPixelsPerInch;
   int nextId_ = 1;
   std::map<WindowId, Window> windows_;
   std::map<ButtonId, Button> buttons_;

@@ -101,6 +101,14 @@ TPoint QtBackend::ClientToScreen(WindowId window, TPoint client) {
   return TPoint(p.x(), p.y());
 }
 
+// Xft.dpi on X11, as Qt reads it; with Qt's own scaling off it is not divided by a scale
+// factor. Qt gives 96 where the desktop sets none (or sets 0).
+int QtBackend::PixelsPerInch() const {
+  const QScreen* const screen = QGuiApplication::primaryScreen();
+  const int dpi = screen ? qRound(screen->logicalDotsPerInch()) : 0;
+  return dpi > 0 ? dpi : kDefaultPixelsPerInch;
+}
+
 ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
                                  const FontSpec& font, bool focused) {
   ClientWindow& w = Find(window);

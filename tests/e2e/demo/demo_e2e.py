@@ -85,9 +85,10 @@ def wait_merge(folder):
     return merge
 
 
-def click_merge(display, folder, origin=CLIENT_ORIGIN):
-    """Clicks Merge and returns the path of the merge.bmp it wrote."""
-    display.xdotool("mousemove", *map(str, screen(BUTTON_CENTRE, origin)))
+def click_merge(display, folder, origin=CLIENT_ORIGIN, centre=BUTTON_CENTRE):
+    """Clicks Merge (at centre, in client coordinates) and returns the path of the merge.bmp
+    it wrote."""
+    display.xdotool("mousemove", *map(str, screen(centre, origin)))
     time.sleep(0.2)
     display.xdotool("click", "1")
     return wait_merge(folder)

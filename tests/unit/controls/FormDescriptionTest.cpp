@@ -1,4 +1,5 @@
-// The form-description reader: a whole form built from text, and every kind of error.
+// The form-description reader: a whole form built from text, its layout scaled to the
+// screen's density, and every kind of error.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,68 @@ TEST(FormDescriptionTest, BuildsTheFormItsControlsAndBindings) {
                                                    "Front button 6,7", "Go click", "destroy"}));
 }
 
+TEST(FormDescriptionTest, ScalesTheLayoutFromItsDensityToTheScreens) {
+  // The description is laid out for 96 dpi: client 160 x 120, font -13, text height 16.
+  const struct {
+    int screen;
+    int clientWidth, clientHeight, fontHeight, textHeight;
+    TRect back, go, front;
+  } cases[] = {
+      {96, 160, 120, -13, 16, Bounds(4, 5, 60, 50), Bounds(80, 90, 75, 25), Bounds(30, 20, 40, 30)},
+      // Halves (7.5, 112.5, 37.5, -19.5) go away from zero.
+      {144, 240, 180, -20, 24, Bounds(6, 8, 90, 75), Bounds(120, 135, 113, 38), Bounds(45, 30, 60, 45)},
+      {72, 120, 90, -10, 12, Bounds(3, 4, 45, 38), Bounds(60, 68, 56, 19), Bounds(23, 15, 30, 23)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen) + " dpi");
+    TestHost host;
+    host.backend.pixelsPerInch = c.screen;
+    auto* form = new TTestForm(&host);
+    InitializeForm(*form);
+
+    EXPECT_EQ(form->ClientWidth(), c.clientWidth);
+    EXPECT_EQ(form->ClientHeight(), c.clientHeight);
+    EXPECT_EQ(form->Font->Height, c.fontHeight);
+    EXPECT_EQ(form->TextHeight(), c.textHeight);
+    EXPECT_EQ(form->PixelsPerInch(), c.screen);
+    EXPECT_EQ(form->Back->BoundsRect(), c.back);
+    EXPECT_EQ(form->Go->BoundsRect(), c.go);
+    EXPECT_EQ(form->Front->BoundsRect(), c.front);
+
+    // The window opens where it was designed to, at the scaled size, with the scaled button.
+    form->Show();
+    const RecordingBackend::Window& window = host.backend.windows.at(0);
+    EXPECT_EQ(window.spec.outerLeft, 100);
+    EXPECT_EQ(window.spec.outerTop, -20);
+    EXPECT_EQ(window.spec.clientWidth, c.clientWidth);
+    EXPECT_EQ(window.spec.clientHeight, c.clientHeight);
+    EXPECT_EQ(host.backend.buttons.at(0).bounds, c.go);
+    EXPECT_EQ(host.backend.buttons.at(0).font.height, c.fontHeight);
+  }
+}
+
+TEST(FormDescriptionTest, ScalesFromTheDensityTheDescriptionNames) {
+  const struct {
+    const char* density;  // the description's PixelsPerInch line
+    int screen;
+    int clientWidth;      // of 121 designed
+  } cases[] = {
+      {"  PixelsPerInch = 192\n", 96, 61},  // 60.5
+      {"  PixelsPerInch = 120\n", 120, 121},
+      {"", 120, 151},  // none named: laid out for 96
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.density) + " on " + std::to_string(c.screen) + " dpi");
+    TestHost host;
+    host.backend.pixelsPerInch = c.screen;
+    auto* form = new TTestForm(&host);
+    const std::string text = std::string("object F: TF\n  ClientWidth = 121\n") + c.density + "end\n";
+    ReadFormDescription(*form, text, TTestForm::Published().Bindings());
+    EXPECT_EQ(form->ClientWidth(), c.clientWidth);
+    EXPECT_EQ(form->PixelsPerInch(), c.screen);
+  }
+}
+
 struct ErrorCase {
   const char* name;
   const char* text;
@@ -138,6 +201,7 @@ const ErrorCase kErrors[] = {
     {"number expected", "object F: TF\n  Left = '10'\nend", {"line 2", "Left", "'10'"}},
     {"unknown enumeration value", "object F: TF\n  BorderStyle = bsRound\nend", {"line 2", "bsRound"}},
     {"unknown set element", "object F: TF\n  BorderIcons = [biSystemMenu, biClose]\nend", {"line 2", "biClose"}},
+    {"density not above zero", "object F: TF\n  PixelsPerInch = 0\nend", {"line 2", "PixelsPerInch", "above 0"}},
     {"boolean expected", "object F: TF\n  OldCreateOrder = 1\nend", {"line 2", "OldCreateOrder"}},
     {"unknown colour", "object F: TF\n  Color = clPink\nend", {"line 2", "clPink"}},
     {"missing equals sign", "object F: TF\n  Left 10\nend", {"line 2", "'='"}},

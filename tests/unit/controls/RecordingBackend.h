@@ -41,6 +41,7 @@ class RecordingBackend : public backend::Backend {
   std::vector<Window> windows;
   std::vector<Button> buttons;
   std::vector<Presentation> presentations;
+  int pixelsPerInch = backend::kDefaultPixelsPerInch;  // what the screen reports
 
   backend::WindowId CreateWindow(const backend::WindowSpec& spec, backend::WindowListener* listener) override {
     windows.push_back({spec, listener, false, false, spec.caption});
@@ -59,6 +60,7 @@ class RecordingBackend : public backend::Backend {
     const Window& w = Live(window);
     return TPoint(w.spec.outerLeft + kFrameLeft + p.x, w.spec.outerTop + kFrameTop + p.y);
   }
+  int PixelsPerInch() const override { return pixelsPerInch; }
   backend::ButtonId CreateButton(backend::WindowId window, const TRect& bounds, const std::string& caption,
                                  const backend::FontSpec& font, bool focused) override {
     Live(window);

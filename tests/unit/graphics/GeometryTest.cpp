@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "graphics/Types.h"
 
 namespace {
@@ -31,6 +33,42 @@ TEST(IntersectRect, LargerLeftTopSmallerRightBottomAndTouchingIsEmpty) {
       EXPECT_EQ(out, c.expected);
     }
   }
+}
+
+TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZeroAndFlagsWhatCannotBe) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int number, numerator, denominator, expected;
+  } cases[] = {
+      {121, 192, 96, 242},
+      {13, 120, 96, 16},    // 16.25
+      {41, 120, 96, 51},    // 51.25
+      {-11, 120, 96, -14},  // -13.75
+      {690, 120, 96, 863},  // 862.5
+      {601, 144, 96, 902},  // 901.5
+      {-11, 144, 96, -17},  // -16.5
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {5, -1, 2, -3},
+      {5, 1, -2, -3},
+      {-5, -1, -2, -3},
+      {-5, 1, -2, 3},
+      {4, 1, 3, 1},
+      {5, 1, 3, 2},
+      {-5, 1, 3, -2},
+      {121, 96, 192, 61},   // 60.5
+      {0, 192, -96, 0},
+      {kMax, kMax, kMax, kMax},  // the product needs 62 bits
+      {kMin, 1, 1, kMin},
+      {7, 1, 0, -1},             // no divisor
+      {kMax, 2, 1, -1},          // too large for an int
+      {kMin, -1, 1, -1},
+      {1 << 29, 5, 1, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+        << c.number << " * " << c.numerator << " / " << c.denominator;
 }
 
 TEST(Colors, SystemColoursResolveAndPixelsSwapChannels) {

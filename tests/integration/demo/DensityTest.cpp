@@ -1,0 +1,108 @@
+// The real main window on desktops denser than the 96 dpi it is designed for: the window, its
+// controls and the font grow by the density over 96 (MulDiv rounding), the window keeps its
+// designed place and the pictures stay one picture pixel per screen pixel.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoHarness.h"
+#include "ExpectedScreen.h"
+#include "graphics/Bmp.h"
+
+namespace {
+
+// Room for the window at 192 dpi: 1380 x 1202 client pixels at (192, 107).
+DemoScreen DenseScreen(int pixelsPerInch) { return DemoScreen{2048, 1536, pixelsPerInch}; }
+
+// The button's place in client coordinates.
+TRect ButtonOnClient(const DemoHarness& demo) {
+  const TRect r = demo.Desktop().ButtonRect(demo.Desktop().Buttons(demo.Form().Handle()).at(0));
+  const TPoint origin = demo.ClientToScreen(TPoint(0, 0));
+  return TRect(r.Left - origin.x, r.Top - origin.y, r.Right - origin.x, r.Bottom - origin.y);
+}
+
+PixelBuffer MergedPicture(const DemoHarness& demo) {
+  const auto file = demo.ReadFile("merge.bmp");
+  if (!file) return PixelBuffer();
+  return DecodeBmp(*file).pixels;
+}
+
+TEST(Density, At192DpiTheLayoutDoublesAndThePicturesStayOneToOne) {
+  DemoHarness demo;
+  const PixelBuffer back = NumberedPicture(300, 200, 1);
+  const PixelBuffer fore = NumberedPictureWithWhite(100, 80, 2);
+  demo.WritePicture("back.bmp", back);
+  demo.WritePicture("fore.bmp", fore);
+  demo.Start(DenseScreen(192));
+  const TForm1& form = demo.Form();
+  ASSERT_TRUE(demo.Desktop().ErrorBoxes().empty());
+
+  const TRect client = demo.Desktop().ClientRect(form.Handle());
+  EXPECT_EQ(client.Width(), 1380);
+  EXPECT_EQ(client.Height(), 1202);
+  const TRect frame = demo.Desktop().FrameRect(form.Handle());
+  EXPECT_EQ(TPoint(frame.Left, frame.Top), TPoint(192, 107));  // not scaled
+  EXPECT_EQ(ButtonOnClient(demo), Bounds(1120, 1104, 242, 82));
+  const backend::ButtonId button = demo.Desktop().Buttons(form.Handle()).at(0);
+  EXPECT_EQ(demo.Desktop().ButtonFont(button).height, -22);
+  EXPECT_EQ(form.PixelsPerInch(), 192);
+  EXPECT_EQ(form.TextHeight(), 26);
+
+  // The background centred in the larger client area, the foreground beside it, both at
+  // their own size.
+  EXPECT_EQ(LayerBounds(form.Image1), Bounds(540, 501, 300, 200));
+  EXPECT_EQ(LayerBounds(form.Image2), Bounds(850, 501, 100, 80));
+  PixelBuffer want = EmptyClient(demo);
+  Paste(want, back, 540, 501, false);
+  Paste(want, fore, 850, 501, true);
+  PaintButton(want, demo);
+  EXPECT_TRUE(SamePicture(demo.ClientOnScreen(), want));
+  demo.ClickMerge();
+  EXPECT_TRUE(SamePicture(MergedPicture(demo), back));
+
+  // The drag stops at the edges of the scaled client area.
+  demo.PlaceForeground(TPoint(1350, 1150));
+  EXPECT_EQ(LayerBounds(form.Image2), Bounds(1280, 1122, 100, 80));
+}
+
+// Without a background the designed layout stays, scaled: Merge then saves the designed
+// background's scaled square.
+TEST(Density, TheDesignedLayoutScalesWithHalvesRoundedAwayFromZero) {
+  const struct {
+    int dpi;
+    int clientWidth, clientHeight;
+    TRect image1, image2, button;
+    int fontHeight;
+  } cases[] = {
+      {96, 690, 601, Bounds(8, 8, 121, 121), Bounds(136, 8, 121, 121), Bounds(560, 552, 121, 41), -11},
+      // 862.5, 151.25, 51.25, -13.75
+      {120, 863, 751, Bounds(10, 10, 151, 151), Bounds(170, 10, 151, 151), Bounds(700, 690, 151, 51), -14},
+      // 901.5, 181.5, 61.5, -16.5
+      {144, 1035, 902, Bounds(12, 12, 182, 182), Bounds(204, 12, 182, 182), Bounds(840, 828, 182, 62), -17},
+      {192, 1380, 1202, Bounds(16, 16, 242, 242), Bounds(272, 16, 242, 242), Bounds(1120, 1104, 242, 82), -22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dpi) + " dpi");
+    DemoHarness demo;
+    demo.WritePicture("fore.bmp", NumberedPicture(100, 80, 2));
+    demo.Start(DenseScreen(c.dpi));
+    ASSERT_EQ(demo.Desktop().ErrorBoxes().size(), 1u);
+    const TForm1& form = demo.Form();
+
+    EXPECT_EQ(form.ClientWidth(), c.clientWidth);
+    EXPECT_EQ(form.ClientHeight(), c.clientHeight);
+    EXPECT_EQ(LayerBounds(form.Image1), c.image1);
+    EXPECT_EQ(LayerBounds(form.Image2), c.image2);
+    EXPECT_EQ(ButtonOnClient(demo), c.button);
+    const backend::ButtonId button = demo.Desktop().Buttons(form.Handle()).at(0);
+    EXPECT_EQ(demo.Desktop().ButtonFont(button).height, c.fontHeight);
+
+    demo.ClickMerge();
+    const PixelBuffer merged = MergedPicture(demo);
+    EXPECT_EQ(merged.width(), c.image1.Width());
+    EXPECT_EQ(merged.height(), c.image1.Height());
+  }
+}
+
+}  // namespace
