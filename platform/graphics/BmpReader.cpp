@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -19,13 +18,10 @@ using Bytes = std::span<const std::uint8_t>;
 constexpr char kNotValid[] = "Bitmap image is not valid";
 constexpr char kOutsidePicture[] = "Bitmap run-length data leaves the picture";
 constexpr char kIndexPastTable[] = "Bitmap colour index is past the colour table";
-// Densities above this many pixels per metre (about 25,000 dots per inch) exist on no
-// screen or scanner; such a value means the header is damaged.
-constexpr std::int64_t kMaxDensity = 1'000'000;
-// A run-length stream of n bytes is taken to describe at most n * kMaxRlePixelsPerByte
-// pixels: runs set at most 255 pixels per two bytes, and the margin above that leaves room
-// for skipped pixels (deltas, early line ends). This keeps a few bytes from making the
-// reader allocate a huge picture.
+// A run-length stream of n bytes (to the end of the file) is taken to describe at most
+// n * kMaxRlePixelsPerByte pixels: runs set at most 255 pixels per two bytes, and the margin
+// above that leaves room for skipped pixels (deltas, early line ends). This keeps a few bytes
+// from making the reader allocate a huge picture.
 constexpr std::int64_t kMaxRlePixelsPerByte = 256;
 
 [[noreturn]] void ThrowReadError() { throw EReadError("Stream read error"); }
@@ -39,9 +35,6 @@ struct Header {
   unsigned planes = 1;
   unsigned bitsPerPixel = 0;
   std::uint32_t compression = bmp::kRgb;
-  std::uint32_t sizeImage = 0;
-  std::int64_t xDensity = 0;
-  std::int64_t yDensity = 0;
   std::uint32_t colorsUsed = 0;
   bool masksInHeader = false;
   std::array<std::uint32_t, 3> masks{};  // red, green, blue
@@ -89,9 +82,9 @@ Header ReadHeader(Bytes file) {
   h.planes = bmp::ReadU16(&info[12]);
   h.bitsPerPixel = bmp::ReadU16(&info[14]);
   h.compression = bmp::ReadU32(&info[16]);
-  h.sizeImage = bmp::ReadU32(&info[20]);
-  h.xDensity = bmp::ReadI32(&info[24]);
-  h.yDensity = bmp::ReadI32(&info[28]);
+  // The image size (bytes 20 to 23) and the densities (24 to 31) are not read: they say
+  // nothing about the pixels, and writers fill them carelessly. The pixel data runs from its
+  // offset to the end of the file.
   h.colorsUsed = bmp::ReadU32(&info[32]);
   h.masksInHeader = h.size >= 52 && !IsOs2V2(h.size);
   if (h.masksInHeader)
@@ -137,8 +130,6 @@ void CheckHeader(const Header& h) {
   if (h.topDown && IsRle(h)) ThrowInvalid(kNotValid);  // run-length pictures are bottom-up
   if (h.width > kMaxBmpSide || h.height > kMaxBmpSide || h.width * h.height > kMaxBmpPixels)
     ThrowInvalid("Bitmap image is too large");
-  if (std::abs(h.xDensity) > kMaxDensity || std::abs(h.yDensity) > kMaxDensity)
-    ThrowInvalid("Bitmap resolution is not valid");
 }
 
 // Converts one colour channel given by its bit mask to 8 bits, scaling to the nearest level.
@@ -331,7 +322,10 @@ void DecodeUncompressed(Bytes data, const Header& h, const Masks& masks, const P
 }
 
 // RLE8 and RLE4. Pixels the stream skips (deltas, early ends of lines or of the picture)
-// take the table's first colour.
+// take the table's first colour. Pixels a run puts past the end of its row are dropped:
+// writers pad each row's runs (ImageMagick to a multiple of 4 pixels), and the position
+// stays at the row's end until the next end of line or delta. Only the indices of pixels
+// that land in the picture are checked against the table.
 void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) {
   const std::int64_t width = out.width();
   const std::int64_t height = out.height();
@@ -340,8 +334,10 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
     if (index >= pal.size) ThrowInvalid(kIndexPastTable);
     return pal.lut[index];
   };
-  std::int64_t x = 0;
+  std::int64_t x = 0;  // never past the row's end
   std::int64_t y = 0;  // counted from the bottom row
+  // How many of a run's pixels land in the row from x on.
+  const auto inRow = [&](unsigned count) { return static_cast<unsigned>(std::min<std::int64_t>(count, width - x)); };
   std::size_t i = 0;
   const std::size_t n = data.size();
   for (;;) {
@@ -353,15 +349,16 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
     const unsigned value = data[i + 1];
     i += 2;
     if (count > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
-      if (y >= height || x + count > width) ThrowInvalid(kOutsidePicture);
+      if (y >= height) ThrowInvalid(kOutsidePicture);
+      const unsigned shown = inRow(count);
       Pixel* dst = out.row(static_cast<int>(height - 1 - y)) + x;
       if (bits == 8) {
-        std::fill_n(dst, count, colour(value));
+        std::fill_n(dst, shown, shown > 0 ? colour(value) : 0);
       } else {
-        const Pixel pair[2] = {colour(value >> 4), count > 1 ? colour(value & 0x0F) : 0};
-        for (unsigned k = 0; k < count; ++k) dst[k] = pair[k & 1];
+        const Pixel pair[2] = {shown > 0 ? colour(value >> 4) : 0, shown > 1 ? colour(value & 0x0F) : 0};
+        for (unsigned k = 0; k < shown; ++k) dst[k] = pair[k & 1];
       }
-      x += count;
+      x += shown;
     } else if (value == 0) {  // end of line
       x = 0;
       ++y;
@@ -376,15 +373,16 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
     } else {  // a literal run of `value` indices, padded to a whole number of 16-bit words
       const std::size_t bytes = bits == 8 ? value : (value + 1) / 2;
       if (i + bytes > n) ThrowReadError();
-      if (y >= height || x + value > width) ThrowInvalid(kOutsidePicture);
+      if (y >= height) ThrowInvalid(kOutsidePicture);
+      const unsigned shown = inRow(value);
       Pixel* dst = out.row(static_cast<int>(height - 1 - y)) + x;
       const std::uint8_t* src = data.data() + i;
       if (bits == 8) {
-        for (unsigned k = 0; k < value; ++k) dst[k] = colour(src[k]);
+        for (unsigned k = 0; k < shown; ++k) dst[k] = colour(src[k]);
       } else {
-        for (unsigned k = 0; k < value; ++k) dst[k] = colour((k & 1) ? src[k / 2] & 0x0F : src[k / 2] >> 4);
+        for (unsigned k = 0; k < shown; ++k) dst[k] = colour((k & 1) ? src[k / 2] & 0x0F : src[k / 2] >> 4);
       }
-      x += value;
+      x += shown;
       i += (bytes + 1) & ~std::size_t{1};
     }
   }
@@ -398,19 +396,16 @@ DecodedBmp DecodeBmp(std::span<const std::uint8_t> file) {
   if (file[0] != 'B' || file[1] != 'M') ThrowInvalid(kNotValid);
   const Header h = ReadHeader(file);
   CheckHeader(h);
-  if (bmp::ReadU32(file.data() + 2) > file.size()) ThrowReadError();  // the file says it is longer
+  // The file-size field is not read either: the file's real length is what bounds the data.
 
   const Masks masks = ReadMasks(file, h);
   const std::uint32_t pixelOffset = bmp::ReadU32(file.data() + 10);
   const Palette pal = ReadPalette(file, h, masks.tableStart, pixelOffset);
   if (pixelOffset < masks.tableStart) ThrowInvalid(kNotValid);
   if (pixelOffset > file.size()) ThrowReadError();
-  Bytes data = file.subspan(pixelOffset);
-  if (h.sizeImage > data.size()) ThrowReadError();
-  if (IsRle(h)) {
-    if (h.sizeImage != 0) data = data.first(h.sizeImage);
-    if (h.width * h.height > static_cast<std::int64_t>(data.size()) * kMaxRlePixelsPerByte) ThrowReadError();
-  }
+  const Bytes data = file.subspan(pixelOffset);
+  if (IsRle(h) && h.width * h.height > static_cast<std::int64_t>(data.size()) * kMaxRlePixelsPerByte)
+    ThrowReadError();
 
   DecodedBmp result;
   result.bitsPerPixel = static_cast<int>(h.bitsPerPixel);

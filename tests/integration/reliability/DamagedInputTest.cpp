@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,9 @@ struct Tally {
   int starts = 0, boxes = 0, drags = 0;
 };
 
-void ExpectSurvives(const Start& start, const std::string& what, Tally& tally) {
+// alsoCheck, when given, looks at the started demo before the window is tried.
+void ExpectSurvives(const Start& start, const std::string& what, Tally& tally,
+                    const std::function<void(const DemoHarness&)>& alsoCheck = {}) {
   SCOPED_TRACE(what + " as " + start.target);
   {
     DemoHarness demo;
@@ -83,6 +87,7 @@ void ExpectSurvives(const Start& start, const std::string& what, Tally& tally) {
     demo.Start();
     const auto& boxes = demo.Desktop().ErrorBoxes();
     ASSERT_LE(boxes.size(), 1u);
+    if (alsoCheck) alsoCheck(demo);
     ++tally.starts;
     tally.boxes += static_cast<int>(boxes.size());
     tally.drags += GrabPoint(demo.Form()).has_value();
@@ -115,15 +120,30 @@ TEST(DamagedInput, EveryStartShowsAtMostOneBoxAndLeavesAWorkingWindow) {
   std::printf("%d starts, %d with an error box, %d with a drag\n", tally.starts, tally.boxes, tally.drags);
 }
 
-// The suite's bad files as they are, each in either place.
+// The suite's bad files as they are, each in either place. Those damaged only in fields that
+// say nothing about the pixels (a density, the file size, the image size) load as the
+// 127 x 64 picture they hold, without a box.
 TEST(DamagedInput, BadSampleFilesInEitherPlace) {
+  const std::set<std::string> intact = {"b/baddens1.bmp", "b/baddens2.bmp", "b/badfilesize.bmp", "b/badbitssize.bmp"};
   Tally tally;
+  int intactSeen = 0;
   for (const Seed& bad : FilesIn(fs::path(QUENMARK_TEST_DATA_DIR) / "bmpsuite" / "b")) {
-    for (const char* target : {"back.bmp", "fore.bmp"}) {
-      ExpectSurvives({target, bad.bytes}, bad.name, tally);
+    const bool isIntact = intact.contains(bad.name);
+    intactSeen += isIntact;
+    for (const std::string target : {"back.bmp", "fore.bmp"}) {
+      std::function<void(const DemoHarness&)> loaded;
+      if (isIntact)
+        loaded = [&target](const DemoHarness& demo) {
+          EXPECT_TRUE(demo.Desktop().ErrorBoxes().empty());
+          const TRect layer = LayerBounds(target == "back.bmp" ? demo.Form().Image1 : demo.Form().Image2);
+          EXPECT_EQ(layer.Width(), 127);
+          EXPECT_EQ(layer.Height(), 64);
+        };
+      ExpectSurvives({target, bad.bytes}, bad.name, tally, loaded);
       if (HasFatalFailure()) return;
     }
   }
+  EXPECT_EQ(intactSeen, static_cast<int>(intact.size()));
 }
 
 }  // namespace

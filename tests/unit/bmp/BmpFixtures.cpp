@@ -1,5 +1,7 @@
 #include "BmpFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +46,16 @@ void Poke16(std::vector<std::uint8_t>& file, std::size_t offset, std::uint16_t v
 void Poke32(std::vector<std::uint8_t>& file, std::size_t offset, std::uint32_t value) {
   Poke16(file, offset, static_cast<std::uint16_t>(value));
   Poke16(file, offset + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+void ExpectSamePixels(const PixelBuffer& got, const PixelBuffer& want, Pixel (*expect)(Pixel)) {
+  ASSERT_EQ(got.width(), want.width());
+  ASSERT_EQ(got.height(), want.height());
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x) {
+      const Pixel w = expect ? expect(want.at(x, y)) : want.at(x, y);
+      ASSERT_EQ(got.at(x, y), w) << "at (" << x << ", " << y << ")";
+    }
 }
 
 PixelBuffer MakePicture(int width, int height, std::uint32_t seed) {

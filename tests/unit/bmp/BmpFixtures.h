@@ -1,6 +1,6 @@
 #pragma once
-// Small BMP files built byte by byte for the reader's tests, and a scratch folder for the
-// file tests.
+// Small BMP files built byte by byte for the reader's tests, a pixel-by-pixel comparison, and
+// a scratch folder for the file tests.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +27,9 @@ std::vector<std::uint8_t> BuildBmp(const BmpFields& fields);
 
 void Poke16(std::vector<std::uint8_t>& file, std::size_t offset, std::uint16_t value);
 void Poke32(std::vector<std::uint8_t>& file, std::size_t offset, std::uint32_t value);
+
+// Expects got to have want's size and pixels, each passed through expect when given.
+void ExpectSamePixels(const PixelBuffer& got, const PixelBuffer& want, Pixel (*expect)(Pixel) = nullptr);
 
 // A deterministic picture with varied colours.
 PixelBuffer MakePicture(int width, int height, std::uint32_t seed);

@@ -1,7 +1,11 @@
 // What the reader says about damaged files: each case starts from a small valid file,
-// damages one thing and expects one exception kind and message.
+// damages one thing and expects one exception kind and message. And the damage it lets
+// through: header fields that say nothing about the pixels, and run-length rows padded past
+// the picture's width.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <functional>
 
 #include "BmpFixtures.h"
@@ -21,7 +25,8 @@ constexpr char kPastTable[] = "Bitmap colour index is past the colour table";
 
 // Field offsets in a file with a 40-byte header.
 constexpr std::size_t kFileSize = 2, kPixelOffset = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22,
-                      kPlanes = 26, kBits = 28, kCompression = 30, kSizeImage = 34, kXDensity = 38;
+                      kPlanes = 26, kBits = 28, kCompression = 30, kSizeImage = 34, kXDensity = 38,
+                      kYDensity = 42;
 
 // 2 x 2, 8 bits per pixel, two colours: 54 bytes of headers, 8 of colour table, 8 of pixels.
 Bytes Indexed8() {
@@ -29,8 +34,8 @@ Bytes Indexed8() {
 }
 
 // 2 x 2 RLE8 with two colours and the given run-length stream.
-Bytes Rle8(Bytes stream) {
-  return BuildBmp({.compression = 1, .palette = {0x0000FF, 0xFF0000}, .pixelData = std::move(stream)});
+Bytes Rle8(Bytes stream, std::int32_t width = 2) {
+  return BuildBmp({.width = width, .compression = 1, .palette = {0x0000FF, 0xFF0000}, .pixelData = std::move(stream)});
 }
 
 Bytes Rle4(Bytes stream, std::int32_t width = 2) {
@@ -74,10 +79,8 @@ const DamageCase kCases[] = {
     {"EndsInsideInfoHeader", [] { return CutTo(Indexed8(), 40); }, Kind::Read, kReadError},
     {"EndsInsideColourTable", [] { return CutTo(Indexed8(), 58); }, Kind::Read, kReadError},
     {"PixelDataCutShort", [] { return CutTo(Indexed8(), 66); }, Kind::Read, kReadError},
-    {"FileSizeFieldTooLarge", [] { return With32(Indexed8(), kFileSize, 71); }, Kind::Read, kReadError},
     {"PixelOffsetPastEnd", [] { return With32(Indexed8(), kPixelOffset, 71); }, Kind::Read, kReadError},
     {"PixelOffsetInsideHeader", [] { return With32(Indexed8(), kPixelOffset, 20); }, Kind::InvalidGraphic, kNotValid},
-    {"ImageSizeFieldTooLarge", [] { return With32(Indexed8(), kSizeImage, 9); }, Kind::Read, kReadError},
     {"ZeroWidth", [] { return With32(Indexed8(), kWidth, 0); }, Kind::InvalidGraphic, "Bitmap image has an invalid width"},
     {"NegativeWidth", [] { return With32(Indexed8(), kWidth, static_cast<std::uint32_t>(-2)); },
      Kind::InvalidGraphic, "Bitmap image has an invalid width"},
@@ -99,18 +102,15 @@ const DamageCase kCases[] = {
     {"SevenBits", [] { return With16(Indexed8(), kBits, 7); }, Kind::InvalidGraphic, "Unsupported bitmap bit count"},
     {"SixtyFourBits", [] { return With16(Indexed8(), kBits, 64); }, Kind::InvalidGraphic, "Unsupported bitmap bit count"},
     {"IndexPastTable", [] { Bytes f = Indexed8(); f[f.size() - 4] = 2; return f; }, Kind::InvalidGraphic, kPastTable},
-    {"AbsurdDensity", [] { return With32(Indexed8(), kXDensity, 30000000); }, Kind::InvalidGraphic,
-     "Bitmap resolution is not valid"},
     {"MasksCutShort", [] { return CutTo(BitFields16({0x7C00, 0x3E0, 0x1F}), 60); }, Kind::Read, kReadError},
     {"MaskWithHole", [] { return BitFields16({0xF00F, 0x0F0, 0}); }, Kind::InvalidGraphic, "Bitmap colour masks are not valid"},
     {"MaskPastPixelBits", [] { return BitFields16({0x1F0000, 0x3E0, 0x1F}); }, Kind::InvalidGraphic,
      "Bitmap colour masks are not valid"},
-    {"RunPastRowEnd", [] { return Rle8({3, 1, 0, 1}); }, Kind::InvalidGraphic, kOutside},
-    {"LiteralPastRowEnd", [] { return Rle8({0, 3, 1, 1, 1, 0, 0, 1}); }, Kind::InvalidGraphic, kOutside},
     {"DeltaPastLastRow", [] { return Rle8({0, 2, 0, 3, 0, 1}); }, Kind::InvalidGraphic, kOutside},
     {"DeltaPastRowEnd", [] { return Rle8({0, 2, 3, 0, 0, 1}); }, Kind::InvalidGraphic, kOutside},
     {"RunAfterLastRow", [] { return Rle8({0, 0, 0, 0, 1, 1, 0, 1}); }, Kind::InvalidGraphic, kOutside},
-    {"Rle4RunPastRowEnd", [] { return Rle4({3, 0x01, 0, 1}); }, Kind::InvalidGraphic, kOutside},
+    {"LiteralAfterLastRow", [] { return Rle8({0, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 1}); }, Kind::InvalidGraphic, kOutside},
+    {"Rle4RunAfterLastRow", [] { return Rle4({0, 0, 0, 0, 1, 0x10, 0, 1}); }, Kind::InvalidGraphic, kOutside},
     {"RleIndexPastTable", [] { return Rle8({2, 7, 0, 1}); }, Kind::InvalidGraphic, kPastTable},
     {"Rle4LiteralIndexPastTable", [] { return Rle4({0, 3, 0x01, 0x20, 0, 1}, 4); }, Kind::InvalidGraphic, kPastTable},
     {"RleWithoutEnd", [] { return Rle8({2, 1}); }, Kind::Read, kReadError},
@@ -120,9 +120,18 @@ const DamageCase kCases[] = {
      Kind::InvalidGraphic, kNotValid},
     {"RleTooBigForItsData", [] { return With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2); },
      Kind::Read, kReadError},
+    // The image-size field does not lift that bound: the bytes really there set it.
+    {"RleTooBigForItsDataWhateverItsImageSize",
+     [] { return With32(With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2), kSizeImage, 0xFFFFFFFFu); },
+     Kind::Read, kReadError},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
 
 class BmpDamage : public testing::TestWithParam<DamageCase> {};
 
@@ -137,8 +146,7 @@ TEST_P(BmpDamage, IsRejectedWithItsMessage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BmpDamage, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, BmpDamage, testing::ValuesIn(kCases), CaseName<DamageCase>);
 
 TEST(BmpDamage, UndamagedBaseFilesDecode) {
   for (const Bytes& file : {Indexed8(), Rle8({2, 1, 0, 0, 1, 0, 0, 1}), Rle4({2, 0x10, 0, 1}),
@@ -146,6 +154,80 @@ TEST(BmpDamage, UndamagedBaseFilesDecode) {
     EXPECT_NO_THROW(DecodeBmp(file));
   }
 }
+
+// Two rows of different runs: a stream cut short at a wrong image size would show.
+Bytes TwoRowRle8() { return Rle8({1, 1, 1, 0, 0, 0, 2, 1, 0, 1}); }
+
+// Header fields that say nothing about the pixels: whatever they hold, the file decodes to
+// the pixels it has with the values its writer gave them.
+struct FieldCase {
+  const char* name;
+  Bytes (*file)();
+  std::size_t offset;
+  std::uint32_t value;
+};
+
+const FieldCase kFieldCases[] = {
+    {"FileSizeZero", Indexed8, kFileSize, 0},
+    {"FileSizePastTheEnd", Indexed8, kFileSize, 71},
+    {"FileSizeHugeForRle", TwoRowRle8, kFileSize, 0xFFFFFFFFu},
+    {"ImageSizePastTheEnd", Indexed8, kSizeImage, 9},
+    {"ImageSizeHugeForRle", TwoRowRle8, kSizeImage, 0xFFFFFFFFu},
+    {"ImageSizeShortOfTheRleStream", TwoRowRle8, kSizeImage, 2},
+    {"AbsurdXDensity", Indexed8, kXDensity, 30000000},
+    {"MostNegativeYDensity", Indexed8, kYDensity, 0x80000000u},
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
+
+class BmpCarelessField : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(BmpCarelessField, DecodesToThePixelsItHas) {
+  const Bytes file = GetParam().file();
+  const DecodedBmp careless = DecodeBmp(With32(file, GetParam().offset, GetParam().value));
+  ExpectSamePixels(careless.pixels, DecodeBmp(file).pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BmpCarelessField, testing::ValuesIn(kFieldCases), CaseName<FieldCase>);
+
+// Run-length rows whose runs go past the picture's width: the pixels past a row's end are
+// dropped and no other row changes. Each picture is two rows high in colours 0 (blue) and
+// 1 (red); the rows expected are given top first. A top row spilling over would change the
+// bottom row's first pixel.
+struct PaddedRowsCase {
+  const char* name;
+  std::function<Bytes()> file;
+  std::array<const char*, 2> rows;
+};
+
+const PaddedRowsCase kPaddedRows[] = {
+    // Runs padded to a multiple of 4 pixels, as ImageMagick writes them.
+    {"Rle8Runs", [] { return Rle8({4, 1, 0, 0, 4, 0, 0, 1}, 3); }, {"000", "111"}},
+    {"Rle8Literals", [] { return Rle8({0, 4, 1, 0, 1, 0, 0, 0, 0, 4, 0, 1, 0, 0, 0, 1}, 3); }, {"010", "101"}},
+    {"Rle4Runs", [] { return Rle4({4, 0x10, 0, 0, 4, 0x10, 0, 1}, 3); }, {"101", "101"}},
+    {"Rle4Literals", [] { return Rle4({0, 4, 0x11, 0x11, 0, 0, 0, 4, 0x01, 0x00, 0, 1}, 3); }, {"010", "111"}},
+    // Once a row is full, further runs in it are dropped whole rather than wrapped upwards.
+    {"RunsAfterTheRowIsFull", [] { return Rle8({2, 1, 2, 0, 3, 1, 0, 1}, 3); }, {"000", "110"}},
+    // The position stays at the row's end, so a delta straight up from there is in the picture.
+    {"DeltaUpFromTheRowsEnd", [] { return Rle8({3, 1, 0, 2, 0, 1, 0, 1}); }, {"00", "11"}},
+    // Dropped pixels are not in the picture, so their indices are not checked.
+    {"DroppedIndicesPastTheTable", [] { return Rle8({0, 4, 1, 1, 7, 7, 0, 0, 2, 1, 0, 1}); }, {"11", "11"}},
+};
+
+void PrintTo(const PaddedRowsCase& c, std::ostream* out) { *out << c.name; }
+
+class BmpPaddedRows : public testing::TestWithParam<PaddedRowsCase> {};
+
+TEST_P(BmpPaddedRows, PixelsPastTheRowEndAreDropped) {
+  const Pixel colours[] = {RgbPixel(0, 0, 255), RgbPixel(255, 0, 0)};
+  const auto& rows = GetParam().rows;
+  PixelBuffer expected(static_cast<int>(std::strlen(rows[0])), static_cast<int>(rows.size()));
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x) expected.row(y)[x] = colours[rows[y][x] - '0'];
+  ExpectSamePixels(DecodeBmp(GetParam().file()).pixels, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BmpPaddedRows, testing::ValuesIn(kPaddedRows), CaseName<PaddedRowsCase>);
 
 TEST(BmpDamage, ExceptionKindsHaveTheirClasses) {
   EXPECT_THROW(DecodeBmp(CutTo(Indexed8(), 13)), EReadError);

@@ -1,6 +1,6 @@
 // Every file of the BMP sample suite, driven by its manifest: good files decode to their
-// reference pictures, bad files are rejected with an Exception, questionable files are
-// either rejected or decode to one of their references.
+// reference pictures, bad files are rejected with an Exception unless their pixel data is
+// intact, questionable files are either rejected or decode to one of their references.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BmpFixtures.h"
 #include "graphics/Bmp.h"
 #include "runtime/Exception.h"
 
@@ -96,6 +97,14 @@ void PrintTo(const SuiteFile& f, std::ostream* out) { *out << f.file; }
 // them a decoded picture must only have the right size.
 bool ReferenceNeedsColourProfile(const SuiteFile& f) { return f.file == "q/rgb24prof2.bmp"; }
 
+// Bad files whose only damage is to a density, the file size or the image size: fields that
+// say nothing about the pixels. Their pixel data is that of g/pal1.bmp.
+bool HasPal1sIntactPixels(const SuiteFile& f) {
+  for (const char* name : {"b/baddens1.bmp", "b/baddens2.bmp", "b/badfilesize.bmp", "b/badbitssize.bmp"})
+    if (f.file == name) return true;
+  return false;
+}
+
 class BmpSuite : public testing::TestWithParam<SuiteFile> {};
 
 TEST_P(BmpSuite, DecodesToReferenceOrIsRejected) {
@@ -116,6 +125,11 @@ TEST_P(BmpSuite, DecodesToReferenceOrIsRejected) {
       EXPECT_EQ(MatchAnyReference(f, *decoded), "") << f.description;
       break;
     case 'b':
+      if (HasPal1sIntactPixels(f)) {
+        ASSERT_TRUE(decoded) << f.file << " rejected: " << rejection;
+        ExpectSamePixels(decoded->pixels, DecodeBmp(ReadSuiteFile("g/pal1.bmp")).pixels);
+        break;
+      }
       // A bad file with a reference (a zero-width colour mask) may also decode to it.
       if (f.references.empty()) {
         EXPECT_FALSE(decoded) << f.file << " was accepted";

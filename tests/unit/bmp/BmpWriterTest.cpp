@@ -31,16 +31,6 @@ Pixel Through555(Pixel p) {
   return RgbPixel(level((p >> 16) & 0xFF), level((p >> 8) & 0xFF), level(p & 0xFF));
 }
 
-void ExpectSamePixels(const PixelBuffer& got, const PixelBuffer& want, Pixel (*expect)(Pixel) = nullptr) {
-  ASSERT_EQ(got.width(), want.width());
-  ASSERT_EQ(got.height(), want.height());
-  for (int y = 0; y < want.height(); ++y)
-    for (int x = 0; x < want.width(); ++x) {
-      const Pixel w = expect ? expect(want.at(x, y)) : want.at(x, y);
-      ASSERT_EQ(got.at(x, y), w) << "at (" << x << ", " << y << ")";
-    }
-}
-
 // A picture of exactly `colours` colours, in a pattern that uses every one.
 PixelBuffer PictureWithColours(int width, int height, int colours) {
   PixelBuffer pixels(width, height);
