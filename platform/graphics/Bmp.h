@@ -22,11 +22,15 @@ constexpr std::int64_t kMaxBmpPixels = std::int64_t{1} << 28;
 // for headers, a colour table and a gap before the pixel data.
 constexpr std::int64_t kMaxBmpFileBytes = kMaxBmpPixels * 4 + (std::int64_t{1} << 20);
 
+class ByteWindow;
+
+// Decodes a BMP file read through a window, front to back.
+DecodedBmp DecodeBmp(ByteWindow& file);
 // Decodes a whole BMP file held in memory.
 DecodedBmp DecodeBmp(std::span<const std::uint8_t> file);
 
-// Reads and decodes a file; a missing or unreadable file raises EFOpenError
-// "Cannot open file <fileName>".
+// Reads and decodes a file, a regular file through a bounded window as its rows are decoded;
+// a missing or unreadable file raises EFOpenError "Cannot open file <fileName>".
 DecodedBmp LoadBmpFile(const std::string& fileName);
 
 // Encodes pixels with bitsPerPixel (16 as 5-5-5, 24 or 32). An empty picture gives no bytes.

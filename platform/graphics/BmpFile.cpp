@@ -1,5 +1,6 @@
-// Reading and writing BMP files on disk. Saving goes through SaveFileSafely, so a failed save
-// never leaves a damaged or shortened file behind.
+// Reading and writing BMP files on disk. A regular file is decoded through a bounded window
+// as it is read; saving goes through SaveFileSafely, so a failed save never leaves a damaged
+// or shortened file behind.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "graphics/BmpEncoder.h"
 #include "graphics/FileDescriptor.h"
 #include "graphics/FileSave.h"
+#include "graphics/FileWindow.h"
 #include "runtime/Exception.h"
 
 namespace {
@@ -40,33 +42,21 @@ struct FileBytes {
   std::size_t size = 0;
 };
 
-FileBytes ReadWholeFile(const std::string& fileName) {
-  const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-    throw EFOpenError("Cannot open file " + fileName);
-  FileBytes file;
+// Pipes and devices tell no size: they are read whole, in growing steps until their end, or
+// until more has come than any picture could need.
+FileBytes ReadUnsizedFile(int fd) {
   constexpr auto kLimit = static_cast<std::size_t>(kMaxBmpFileBytes);
-  const auto tooLarge = [] { return EInvalidGraphic("Bitmap image is too large"); };
-  if (S_ISREG(st.st_mode)) {  // one read of the size the file has
-    const auto size = static_cast<std::size_t>(st.st_size);
-    if (size > kLimit) throw tooLarge();
-    file.data = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    file.size = ReadFully(fd.get(), file.data.get(), size);
-    return file;
-  }
-  // Pipes and devices tell no size: read in growing steps until their end, or until more
-  // has come than any picture could need.
+  FileBytes file;
   std::size_t capacity = 0;
   for (;;) {
     if (file.size == capacity) {
-      if (capacity > kLimit) throw tooLarge();
+      if (capacity > kLimit) throw EInvalidGraphic("Bitmap image is too large");
       capacity = std::min(std::max<std::size_t>(capacity * 2, 64 * 1024), kLimit + 1);
       auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
       std::copy_n(file.data.get(), file.size, bigger.get());
       file.data = std::move(bigger);
     }
-    const std::size_t n = ReadFully(fd.get(), file.data.get() + file.size, capacity - file.size);
+    const std::size_t n = ReadFully(fd, file.data.get() + file.size, capacity - file.size);
     file.size += n;
     if (file.size < capacity) return file;
   }
@@ -75,7 +65,17 @@ FileBytes ReadWholeFile(const std::string& fileName) {
 }  // namespace
 
 DecodedBmp LoadBmpFile(const std::string& fileName) {
-  const FileBytes file = ReadWholeFile(fileName);
+  const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+    throw EFOpenError("Cannot open file " + fileName);
+  if (S_ISREG(st.st_mode)) {
+    if (static_cast<std::uint64_t>(st.st_size) > static_cast<std::uint64_t>(kMaxBmpFileBytes))
+      throw EInvalidGraphic("Bitmap image is too large");
+    FileWindow window(fd.get(), static_cast<std::uint64_t>(st.st_size));
+    return DecodeBmp(window);
+  }
+  const FileBytes file = ReadUnsizedFile(fd.get());
   return DecodeBmp(std::span<const std::uint8_t>(file.data.get(), file.size));
 }
 

@@ -1,6 +1,7 @@
-// Decoding of BMP files held in memory. Every size and offset the file states is checked
-// against the file's length before it is used, and the picture's size against the reader's
-// limits before anything is allocated.
+// Decoding of BMP files, read front to back through a window so that a file on disk is never
+// held whole in memory: the headers first, then the pixel rows as they come. Every size and
+// offset the file states is checked against the file's length before it is used, and the
+// picture's size against the reader's limits before anything is allocated.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -9,6 +10,7 @@
 
 #include "graphics/Bmp.h"
 #include "graphics/BmpFormat.h"
+#include "graphics/ByteWindow.h"
 #include "runtime/Exception.h"
 
 namespace {
@@ -23,6 +25,9 @@ constexpr char kIndexPastTable[] = "Bitmap colour index is past the colour table
 // above that leaves room for skipped pixels (deltas, early line ends). This keeps a few bytes
 // from making the reader allocate a huge picture.
 constexpr std::int64_t kMaxRlePixelsPerByte = 256;
+// The most a file can hold before its pixels: file header, the largest information header,
+// masks with alpha, and a full table of 256 four-byte colours.
+constexpr std::size_t kHeadBytes = bmp::kFileHeaderSize + 124 + 16 + 256 * 4;
 
 [[noreturn]] void ThrowReadError() { throw EReadError("Stream read error"); }
 [[noreturn]] void ThrowInvalid(const char* message) { throw EInvalidGraphic(message); }
@@ -208,7 +213,10 @@ struct Palette {
   bool complete = false;  // every index the bit count allows has an entry
 };
 
-Palette ReadPalette(Bytes file, const Header& h, std::size_t tableStart, std::uint32_t pixelOffset) {
+// head holds the file's first bytes (all of them up to a full table); fileSize is the whole
+// file's length, which must hold as many entries as the header claims.
+Palette ReadPalette(Bytes head, std::uint64_t fileSize, const Header& h, std::size_t tableStart,
+                    std::uint32_t pixelOffset) {
   const std::size_t entryBytes = h.size == bmp::kCoreHeaderSize ? 3 : 4;
   const std::uint64_t indices = h.bitsPerPixel <= 8 ? std::uint64_t{1} << h.bitsPerPixel : 0;
   std::uint64_t count = h.colorsUsed;
@@ -217,11 +225,12 @@ Palette ReadPalette(Bytes file, const Header& h, std::size_t tableStart, std::ui
     // An implied table may be cut short by the pixel data (old OS/2 files do this).
     if (pixelOffset >= tableStart) count = std::min<std::uint64_t>(count, (pixelOffset - tableStart) / entryBytes);
   }
-  if (tableStart + count * entryBytes > file.size()) ThrowReadError();
+  if (tableStart + count * entryBytes > fileSize) ThrowReadError();
   Palette pal;
   pal.size = static_cast<unsigned>(std::min(count, indices));
   pal.complete = pal.size == indices;
-  const std::uint8_t* e = file.data() + tableStart;
+  if (tableStart + pal.size * entryBytes > head.size()) ThrowReadError();  // the file became shorter
+  const std::uint8_t* e = head.data() + tableStart;
   for (unsigned i = 0; i < pal.size; ++i, e += entryBytes) pal.lut[i] = RgbPixel(e[2], e[1], e[0]);
   return pal;
 }
@@ -290,20 +299,25 @@ void DecodeRow32Fields(const std::uint8_t* src, Pixel* dst, int width, const Fie
   for (int x = 0; x < width; ++x, src += 4) dst[x] = fields(bmp::ReadU32(src));
 }
 
-void DecodeUncompressed(Bytes data, const Header& h, const Masks& masks, const Palette& pal, PixelBuffer& out) {
+// Rows are decoded in the order the file holds them, each as soon as its bytes are in.
+void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header& h, const Masks& masks,
+                        const Palette& pal, PixelBuffer& out) {
   const int width = out.width();
   const int height = out.height();
   const std::uint64_t stride = bmp::RowBytes(width, h.bitsPerPixel);
   // The last row's padding may be missing.
   const std::uint64_t lastRow = (static_cast<std::uint64_t>(width) * h.bitsPerPixel + 7) / 8;
-  if (stride * (height - 1) + lastRow > data.size()) ThrowReadError();
+  if (stride * (height - 1) + lastRow > in.size() - pixelOffset) ThrowReadError();
 
   const bool plain32 = h.bitsPerPixel == 32 && masks.rgb == std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
   const FieldDecoder fields(masks.rgb);  // all-zero masks for the depths that have none
   const bool checkIndices = h.bitsPerPixel <= 8 && !pal.complete;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* src = data.data() + stride * static_cast<std::uint64_t>(h.topDown ? y : height - 1 - y);
-    Pixel* dst = out.row(y);
+  for (int fileRow = 0; fileRow < height; ++fileRow) {
+    const std::size_t bytes = fileRow + 1 < height ? stride : lastRow;
+    const Bytes row = in.Get(pixelOffset + stride * static_cast<std::uint64_t>(fileRow), bytes);
+    if (row.size() < bytes) ThrowReadError();  // the file became shorter while it was read
+    const std::uint8_t* src = row.data();
+    Pixel* dst = out.row(h.topDown ? fileRow : height - 1 - fileRow);
     switch (h.bitsPerPixel) {
       case 1: DecodePackedRow<1>(src, dst, width, pal); break;
       case 2: DecodePackedRow<2>(src, dst, width, pal); break;
@@ -390,29 +404,38 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
 
 }  // namespace
 
-DecodedBmp DecodeBmp(std::span<const std::uint8_t> file) {
-  if (file.empty()) return {};
-  if (file.size() < bmp::kFileHeaderSize) ThrowReadError();
-  if (file[0] != 'B' || file[1] != 'M') ThrowInvalid(kNotValid);
-  const Header h = ReadHeader(file);
+DecodedBmp DecodeBmp(ByteWindow& in) {
+  const std::uint64_t fileSize = in.size();
+  if (fileSize == 0) return {};
+  // Everything before the pixels: headers, masks and a full colour table. Offsets into it
+  // are checked against its length, which is the file's up to kHeadBytes.
+  const Bytes head = in.Get(0, kHeadBytes);
+  if (head.size() < bmp::kFileHeaderSize) ThrowReadError();
+  if (head[0] != 'B' || head[1] != 'M') ThrowInvalid(kNotValid);
+  const Header h = ReadHeader(head);
   CheckHeader(h);
   // The file-size field is not read either: the file's real length is what bounds the data.
 
-  const Masks masks = ReadMasks(file, h);
-  const std::uint32_t pixelOffset = bmp::ReadU32(file.data() + 10);
-  const Palette pal = ReadPalette(file, h, masks.tableStart, pixelOffset);
+  const Masks masks = ReadMasks(head, h);
+  const std::uint32_t pixelOffset = bmp::ReadU32(head.data() + 10);
+  const Palette pal = ReadPalette(head, fileSize, h, masks.tableStart, pixelOffset);
   if (pixelOffset < masks.tableStart) ThrowInvalid(kNotValid);
-  if (pixelOffset > file.size()) ThrowReadError();
-  const Bytes data = file.subspan(pixelOffset);
-  if (IsRle(h) && h.width * h.height > static_cast<std::int64_t>(data.size()) * kMaxRlePixelsPerByte)
+  if (pixelOffset > fileSize) ThrowReadError();
+  const std::uint64_t dataSize = fileSize - pixelOffset;
+  if (IsRle(h) && h.width * h.height > static_cast<std::int64_t>(dataSize) * kMaxRlePixelsPerByte)
     ThrowReadError();
 
   DecodedBmp result;
   result.bitsPerPixel = static_cast<int>(h.bitsPerPixel);
   result.pixels = PixelBuffer(static_cast<int>(h.width), static_cast<int>(h.height));
-  if (IsRle(h))
-    DecodeRle(data, h.bitsPerPixel, pal, result.pixels);
+  if (IsRle(h))  // the whole compressed stream at once: it is far smaller than the pixels
+    DecodeRle(in.Get(pixelOffset, static_cast<std::size_t>(dataSize)), h.bitsPerPixel, pal, result.pixels);
   else
-    DecodeUncompressed(data, h, masks, pal, result.pixels);
+    DecodeUncompressed(in, pixelOffset, h, masks, pal, result.pixels);
   return result;
+}
+
+DecodedBmp DecodeBmp(std::span<const std::uint8_t> file) {
+  MemoryWindow window(file);
+  return DecodeBmp(window);
 }
