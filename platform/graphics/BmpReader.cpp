@@ -343,13 +343,22 @@ void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header&
 void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) {
   const std::int64_t width = out.width();
   const std::int64_t height = out.height();
-  FillPixels(out, out.bounds(), pal.size > 0 ? pal.lut[0] : RgbPixel(0, 0, 0));
   const auto colour = [&](unsigned index) {
     if (index >= pal.size) ThrowInvalid(kIndexPastTable);
     return pal.lut[index];
   };
   std::int64_t x = 0;  // never past the row's end
   std::int64_t y = 0;  // counted from the bottom row
+  const auto rowAt = [&](std::int64_t fromBottom) { return out.row(static_cast<int>(height - 1 - fromBottom)); };
+  // Moves on to (toX, toY), giving the pixels passed over the table's first colour, so that
+  // every pixel is written once.
+  const Pixel skipped = pal.size > 0 ? pal.lut[0] : RgbPixel(0, 0, 0);
+  const auto skipTo = [&](std::int64_t toX, std::int64_t toY) {
+    for (; y < toY && y < height; ++y, x = 0) std::fill(rowAt(y) + x, rowAt(y) + width, skipped);
+    if (y < height) std::fill(rowAt(y) + x, rowAt(y) + toX, skipped);
+    x = toX;
+    y = toY;
+  };
   // How many of a run's pixels land in the row from x on.
   const auto inRow = [&](unsigned count) { return static_cast<unsigned>(std::min<std::int64_t>(count, width - x)); };
   std::size_t i = 0;
@@ -365,7 +374,7 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
     if (count > 0) {  // a run of one index (RLE8) or two alternating ones (RLE4)
       if (y >= height) ThrowInvalid(kOutsidePicture);
       const unsigned shown = inRow(count);
-      Pixel* dst = out.row(static_cast<int>(height - 1 - y)) + x;
+      Pixel* dst = rowAt(y) + x;
       if (bits == 8) {
         std::fill_n(dst, shown, shown > 0 ? colour(value) : 0);
       } else {
@@ -374,22 +383,23 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
       }
       x += shown;
     } else if (value == 0) {  // end of line
-      x = 0;
-      ++y;
+      skipTo(0, y + 1);
     } else if (value == 1) {  // end of picture
+      skipTo(0, height);
       return;
     } else if (value == 2) {  // delta
       if (i + 2 > n) ThrowReadError();
-      x += data[i];
-      y += data[i + 1];
+      const std::int64_t toX = x + data[i];
+      const std::int64_t toY = y + data[i + 1];
       i += 2;
-      if (x > width || y > height) ThrowInvalid(kOutsidePicture);
+      if (toX > width || toY > height) ThrowInvalid(kOutsidePicture);
+      skipTo(toX, toY);
     } else {  // a literal run of `value` indices, padded to a whole number of 16-bit words
       const std::size_t bytes = bits == 8 ? value : (value + 1) / 2;
       if (i + bytes > n) ThrowReadError();
       if (y >= height) ThrowInvalid(kOutsidePicture);
       const unsigned shown = inRow(value);
-      Pixel* dst = out.row(static_cast<int>(height - 1 - y)) + x;
+      Pixel* dst = rowAt(y) + x;
       const std::uint8_t* src = data.data() + i;
       if (bits == 8) {
         for (unsigned k = 0; k < shown; ++k) dst[k] = colour(src[k]);
