@@ -5,9 +5,11 @@
 #include <memory>
 #include <string_view>
 
-#include "controls/Controls.h"
-#include "controls/FormDescription.h"
-#include "controls/Forms.h"
+#include "controls/Button.h"
+#include "controls/Form.h"
+#include "controls/Image.h"
+#include "controls/Mouse.h"
+#include "controls/description/FormDescription.h"
 #include "graphics/Bitmap.h"
 
 class TForm1 : public TForm {

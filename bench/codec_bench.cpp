@@ -15,9 +15,9 @@
 
 #include <QImage>
 
-#include "graphics/Bmp.h"
-#include "graphics/BmpEncoder.h"
-#include "graphics/BmpFormat.h"
+#include "graphics/bmp/BmpDecoder.h"
+#include "graphics/bmp/BmpEncoder.h"
+#include "graphics/bmp/BmpFormat.h"
 
 #ifdef QUENMARK_BENCH_MAGICK
 #pragma GCC diagnostic push

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "graphics/BmpFormat.h"
 #include "graphics/PixelBuffer.h"
+#include "graphics/bmp/BmpFormat.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "graphics/Bmp.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
+#include "graphics/bmp/BmpDecoder.h"
+#include "graphics/bmp/BmpEncoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   DecodedBmp decoded;

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "Unit1.h"
-#include "backend/headless/HeadlessDesktop.h"
+#include "backend/headless/HeadlessBackend.h"
 #include "graphics/Bitmap.h"
-#include "graphics/Bmp.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/bmp/BmpEncoder.h"
 #include "runtime/Application.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "graphics/Bmp.h"
+#include "graphics/bmp/BmpFile.h"
 
 namespace fs = std::filesystem;
 

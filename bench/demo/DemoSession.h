@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Unit1.h"
-#include "backend/headless/HeadlessDesktop.h"
+#include "backend/headless/HeadlessBackend.h"
 
 class TApplication;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Property.h"
-#include "runtime/Object.h"
+#include "base/Object.h"
+#include "base/Property.h"
 
 class TComponent : public TObject {
   std::string GetName() const { return name_; }

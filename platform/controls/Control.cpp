@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/Forms.h"
+#include "controls/Form.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 

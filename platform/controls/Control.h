@@ -3,10 +3,10 @@
 // form's client pixels) and the mouse events the form routes to it. TGraphicControl: a control
 // without a window of its own, painted by its form into the form's client image.
 
+#include "base/Property.h"
 #include "controls/Component.h"
 #include "controls/Mouse.h"
 #include "graphics/PixelBuffer.h"
-#include "graphics/Property.h"
 #include "graphics/Types.h"
 
 class TForm;

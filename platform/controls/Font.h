@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "controls/Set.h"
+#include "base/Object.h"
+#include "base/Set.h"
 #include "graphics/Types.h"
-#include "runtime/Object.h"
 
 using TFontCharset = unsigned char;
 constexpr TFontCharset ANSI_CHARSET = 0;

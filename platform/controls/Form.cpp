@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "controls/Forms.h"
-#include "runtime/Exception.h"
+#include "controls/Form.h"
+#include "base/Exception.h"
 
 TForm::TForm(TComponent* Owner)
     : TComponent(Owner), host_(FindHost(Owner)), font_(std::make_unique<TFont>()) {}

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "controls/Forms.h"
+#include "controls/Form.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "controls/Forms.h"
+#include "controls/Form.h"
 
 void TForm::Invalidate(const TRect& r) {
   // Only the client area is ever composed; a control reaching far past it adds no more.

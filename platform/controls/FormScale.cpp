@@ -1,6 +1,6 @@
 // The form's layout carried from the screen density it was designed for to the screen's.
 
-#include "controls/Forms.h"
+#include "controls/Form.h"
 
 void TForm::ScaleToScreen() {
   const int screen = WindowSystem().PixelsPerInch();

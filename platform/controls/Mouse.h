@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "controls/Set.h"
-#include "runtime/Object.h"
+#include "base/Object.h"
+#include "base/Set.h"
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 

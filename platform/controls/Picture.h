@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "base/Object.h"
+#include "base/Property.h"
 #include "controls/Mouse.h"
 #include "graphics/Bitmap.h"
-#include "graphics/Property.h"
-#include "runtime/Object.h"
 
 class TPicture : public TObject {
   TBitmap* GetBitmap() const;

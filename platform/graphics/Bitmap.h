@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "base/Object.h"
+#include "base/Property.h"
 #include "graphics/Canvas.h"
 #include "graphics/PixelBuffer.h"
-#include "graphics/Property.h"
 #include "graphics/Types.h"
-#include "runtime/Object.h"
 
 // How the bitmap is saved; the pixels inside are always 32-bit. pfDevice is the display's.
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };

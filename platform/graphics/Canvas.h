@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
+#include "base/Object.h"
+#include "base/Property.h"
 #include "graphics/DeviceContext.h"
-#include "graphics/Property.h"
 #include "graphics/Types.h"
-#include "runtime/Object.h"
 
 enum TBrushStyle { bsSolid, bsClear };
 

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "backend/Backend.h"
+#include "base/Exception.h"
+#include "base/Property.h"
 #include "controls/Component.h"
+#include "controls/Form.h"
 #include "controls/FormHost.h"
-#include "controls/FormDescription.h"
-#include "controls/Forms.h"
-#include "graphics/Property.h"
-#include "runtime/Exception.h"
+#include "controls/description/FormDescription.h"
 
 class TApplication : public TComponent, public TFormHost {
   std::string GetTitle() const { return title_; }

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "graphics/Bmp.h"
+#include "graphics/bmp/BmpFile.h"
 #include "runtime/Application.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Unit1.h"
-#include "backend/headless/HeadlessDesktop.h"
+#include "backend/headless/HeadlessBackend.h"
 #include "graphics/PixelBuffer.h"
 
 class TApplication;

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "backend/headless/HeadlessDesktop.h"
+#include "backend/headless/HeadlessBackend.h"
 
 namespace backend {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "backend/qt/QtBackend.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
 
 namespace backend {
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "backend/qt/ClientWindow.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
 
 namespace backend {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/Exception.h"
 #include "runtime/Application.h"
-#include "runtime/Exception.h"
 #include "runtime/WinMain.h"
 
 int main(int argc, char** argv) {

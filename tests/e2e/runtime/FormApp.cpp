@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "controls/Controls.h"
-#include "controls/FormDescription.h"
-#include "controls/Forms.h"
+#include "controls/Button.h"
+#include "controls/Form.h"
+#include "controls/Image.h"
+#include "controls/Mouse.h"
+#include "controls/description/FormDescription.h"
 #include "runtime/Application.h"
 #include "runtime/WinMain.h"
 

@@ -8,7 +8,7 @@
 
 #include "DemoHarness.h"
 #include "ExpectedScreen.h"
-#include "graphics/Bmp.h"
+#include "graphics/bmp/BmpDecoder.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "FileSizeLimit.h"
 #include "DemoHarness.h"
 #include "ExpectedScreen.h"
-#include "graphics/Bmp.h"
+#include "FileSizeLimit.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/bmp/BmpDecoder.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "BmpDamage.h"
 #include "DemoChecks.h"
 #include "graphics/Bitmap.h"
-#include "graphics/Bmp.h"
+#include "graphics/bmp/BmpEncoder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "graphics/Bitmap.h"
-#include "graphics/Bmp.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/bmp/BmpDecoder.h"
 
 namespace {
 

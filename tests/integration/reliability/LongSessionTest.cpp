@@ -14,7 +14,7 @@
 
 #include "DemoChecks.h"
 #include "HeapUse.h"
-#include "graphics/Bmp.h"
+#include "graphics/bmp/BmpDecoder.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "AsUnprivilegedUser.h"
-#include "FileSizeLimit.h"
 #include "DemoChecks.h"
+#include "FileSizeLimit.h"
 
 namespace {
 

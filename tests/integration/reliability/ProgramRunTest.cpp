@@ -12,7 +12,7 @@
 #include <string>
 
 #include "DemoHarness.h"
-#include "graphics/Bmp.h"
+#include "graphics/bmp/BmpEncoder.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "BmpFixtures.h"
-#include "graphics/Bmp.h"
-#include "graphics/BmpFormat.h"
+#include "graphics/bmp/BmpDecoder.h"
+#include "graphics/bmp/BmpFormat.h"
 
 namespace {
 

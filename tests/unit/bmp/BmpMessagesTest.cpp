@@ -9,8 +9,9 @@
 #include <functional>
 
 #include "BmpFixtures.h"
-#include "graphics/Bmp.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
+#include "graphics/bmp/BmpDecoder.h"
+#include "graphics/bmp/BmpFile.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "BmpFixtures.h"
-#include "graphics/Bmp.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
+#include "graphics/bmp/BmpDecoder.h"
 
 namespace {
 

@@ -9,10 +9,12 @@
 #include <set>
 
 #include "AsUnprivilegedUser.h"
-#include "FileSizeLimit.h"
 #include "BmpFixtures.h"
-#include "graphics/Bmp.h"
-#include "runtime/Exception.h"
+#include "FileSizeLimit.h"
+#include "base/Exception.h"
+#include "graphics/bmp/BmpDecoder.h"
+#include "graphics/bmp/BmpEncoder.h"
+#include "graphics/bmp/BmpFile.h"
 
 namespace {
 

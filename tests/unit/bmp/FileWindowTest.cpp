@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include "BmpFixtures.h"
-#include "graphics/Bmp.h"
-#include "graphics/FileDescriptor.h"
-#include "graphics/FileWindow.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
+#include "base/FileDescriptor.h"
+#include "base/FileWindow.h"
+#include "graphics/bmp/BmpDecoder.h"
+#include "graphics/bmp/BmpEncoder.h"
 
 namespace {
 

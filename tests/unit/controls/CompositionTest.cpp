@@ -6,7 +6,8 @@
 #include <limits>
 
 #include "RecordingBackend.h"
-#include "controls/Forms.h"
+#include "controls/Form.h"
+#include "controls/Image.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "RecordingBackend.h"
-#include "controls/Forms.h"
+#include "controls/Form.h"
+#include "controls/Image.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RecordingBackend.h"
-#include "controls/FormDescription.h"
+#include "controls/description/FormDescription.h"
 
 extern const std::string_view kTestFormDescription;
 

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RecordingBackend.h"
-#include "controls/Forms.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
+#include "controls/Form.h"
+#include "controls/Image.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ProbeForm.h"
-#include "backend/headless/HeadlessDesktop.h"
+#include "backend/headless/HeadlessBackend.h"
 #include "graphics/DeviceContext.h"
 #include "runtime/Application.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/headless/HeadlessDesktop.h"
-#include "runtime/Exception.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "base/Exception.h"
 
 namespace backend {
 namespace {

@@ -1,6 +1,6 @@
 #include "ProbeForm.h"
 
-#include "runtime/Exception.h"
+#include "base/Exception.h"
 
 extern const std::string_view kProbeFormDescription;
 

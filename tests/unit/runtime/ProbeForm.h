@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/Controls.h"
-#include "controls/FormDescription.h"
-#include "controls/Forms.h"
+#include "controls/Button.h"
+#include "controls/Form.h"
+#include "controls/Image.h"
+#include "controls/description/FormDescription.h"
 
 class TProbeForm : public TForm {
  public:

@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "Unit1.h"
-#include "backend/headless/HeadlessDesktop.h"
+#include "backend/headless/HeadlessBackend.h"
+#include "base/Exception.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
-#include "runtime/Exception.h"
 
 namespace {
 

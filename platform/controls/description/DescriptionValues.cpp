@@ -1,4 +1,4 @@
-#include "controls/DescriptionValues.h"
+#include "controls/description/DescriptionValues.h"
 
 #include <array>
 #include <cctype>

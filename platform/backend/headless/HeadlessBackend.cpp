@@ -1,10 +1,10 @@
-#include "backend/headless/HeadlessDesktop.h"
+#include "backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-#include "runtime/Exception.h"
+#include "base/Exception.h"
 
 namespace backend {
 

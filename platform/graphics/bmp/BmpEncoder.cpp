@@ -7,10 +7,10 @@
 #include <memory>
 #include <limits>
 
-#include "graphics/Bmp.h"
-#include "graphics/BmpEncoder.h"
-#include "graphics/BmpFormat.h"
-#include "runtime/Exception.h"
+
+#include "graphics/bmp/BmpEncoder.h"
+#include "base/Exception.h"
+#include "graphics/bmp/BmpFormat.h"
 
 namespace {
 

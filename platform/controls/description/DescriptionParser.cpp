@@ -1,11 +1,11 @@
-#include "controls/DescriptionParser.h"
+#include "controls/description/DescriptionParser.h"
 
 #include <cctype>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "runtime/Exception.h"
+#include "base/Exception.h"
 
 void ThrowDescriptionError(int line, const std::string& what) {
   throw EFormDescriptionError("Form description, line " + std::to_string(line) + ": " + what);

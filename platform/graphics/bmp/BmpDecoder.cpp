@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/Bmp.h"
-#include "graphics/BmpFormat.h"
-#include "graphics/ByteWindow.h"
-#include "runtime/Exception.h"
+#include "graphics/bmp/BmpDecoder.h"
+#include "base/ByteWindow.h"
+#include "base/Exception.h"
+#include "graphics/bmp/BmpFormat.h"
 
 namespace {
 

@@ -13,12 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/Bmp.h"
-#include "graphics/BmpEncoder.h"
-#include "graphics/FileDescriptor.h"
-#include "graphics/FileSave.h"
-#include "graphics/FileWindow.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
+#include "base/FileDescriptor.h"
+#include "base/FileSave.h"
+#include "base/FileWindow.h"
+#include "graphics/bmp/BmpDecoder.h"
+#include "graphics/bmp/BmpEncoder.h"
+#include "graphics/bmp/BmpFile.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "graphics/FileWindow.h"
+#include "base/FileWindow.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "runtime/Exception.h"
+#include "base/Exception.h"
 
 FileWindow::FileWindow(int fd, std::uint64_t size, std::size_t capacity)
     : ByteWindow(size), fd_(fd), capacity_(capacity) {}

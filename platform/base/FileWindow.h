@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "graphics/ByteWindow.h"
+#include "base/ByteWindow.h"
 
 class FileWindow final : public ByteWindow {
  public:

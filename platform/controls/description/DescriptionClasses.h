@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "controls/DescriptionParser.h"
-#include "controls/FormDescription.h"
+#include "controls/description/DescriptionParser.h"
+#include "controls/description/FormDescription.h"
 
 // Where event properties find their handlers.
 struct BindContext {

@@ -1,7 +1,7 @@
 // Saving a file without losing the previous one: an unnamed file beside the target (or a
 // hidden temporary one), flushed, then named and renamed over the target; in place only
 // where nothing can be made beside it.
-#include "graphics/FileSave.h"
+#include "base/FileSave.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <memory>
 #include <random>
 
-#include "graphics/FileDescriptor.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
+#include "base/FileDescriptor.h"
 
 namespace {
 

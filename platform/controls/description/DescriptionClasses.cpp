@@ -1,8 +1,8 @@
-#include "controls/DescriptionClasses.h"
+#include "controls/description/DescriptionClasses.h"
 
 #include <array>
 
-#include "controls/DescriptionValues.h"
+#include "controls/description/DescriptionValues.h"
 
 namespace {
 

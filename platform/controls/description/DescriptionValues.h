@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "controls/DescriptionParser.h"
+#include "base/Set.h"
 #include "controls/Font.h"
-#include "controls/FormDescription.h"
-#include "controls/Set.h"
+#include "controls/description/DescriptionParser.h"
+#include "controls/description/FormDescription.h"
 #include "graphics/Types.h"
 
 struct DescriptionValueError : std::runtime_error {

@@ -1,7 +1,8 @@
 // TBitmap's file loading and saving, kept apart so that programs which never touch files
 // do not pull in the codec.
 #include "graphics/Bitmap.h"
-#include "graphics/Bmp.h"
+#include "graphics/bmp/BmpDecoder.h"
+#include "graphics/bmp/BmpFile.h"
 
 namespace {
 

@@ -38,6 +38,9 @@ class BmpEncoder {
   std::vector<Pixel> palette_;  // sorted, colours without the alpha byte
 };
 
+// Encodes pixels with bitsPerPixel (16 as 5-5-5, 24 or 32). An empty picture gives no bytes.
+std::vector<std::uint8_t> EncodeBmp(const PixelBuffer& pixels, int bitsPerPixel);
+
 // Writes the encoder's whole file to fd through a bounded buffer; raises EWriteError
 // "Stream write error" when writing stops short.
 void WriteBmp(int fd, const BmpEncoder& encoder);

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "base/Property.h"
+#include "base/Set.h"
+#include "controls/Button.h"
 #include "controls/Component.h"
-#include "controls/Controls.h"
+#include "controls/Control.h"
 #include "controls/Font.h"
 #include "controls/FormHost.h"
-#include "controls/Set.h"
+#include "controls/Mouse.h"
 #include "graphics/DirtyRegion.h"
 #include "graphics/PixelBuffer.h"
-#include "graphics/Property.h"
 #include "graphics/Types.h"
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };

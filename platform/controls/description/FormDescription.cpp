@@ -1,8 +1,8 @@
-#include "controls/FormDescription.h"
+#include "controls/description/FormDescription.h"
 
-#include "controls/DescriptionClasses.h"
-#include "controls/DescriptionParser.h"
-#include "controls/DescriptionValues.h"
+#include "controls/description/DescriptionClasses.h"
+#include "controls/description/DescriptionParser.h"
+#include "controls/description/DescriptionValues.h"
 
 namespace {
 

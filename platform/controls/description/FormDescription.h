@@ -33,9 +33,11 @@
 #include <utility>
 #include <variant>
 
-#include "controls/Controls.h"
-#include "controls/Forms.h"
-#include "runtime/Exception.h"
+#include "base/Exception.h"
+#include "controls/Button.h"
+#include "controls/Form.h"
+#include "controls/Image.h"
+#include "controls/Mouse.h"
 
 // The members and handlers of one form class, by name, with their types erased.
 class PublishedBindings {

@@ -1,0 +1,16 @@
+#pragma once
+// BMP files on disk: loading a picture and saving one so that a failed save never loses the
+// previous file.
+
+#include <string>
+
+#include "graphics/bmp/BmpDecoder.h"
+
+// Reads and decodes a file, a regular file through a bounded window as its rows are decoded;
+// a missing or unreadable file raises EFOpenError "Cannot open file <fileName>".
+DecodedBmp LoadBmpFile(const std::string& fileName);
+
+// Writes the encoded picture to fileName, replacing it only once the whole file is written:
+// on any failure the previous file is unchanged (or still absent). Raises EFCreateError
+// "Cannot create file <fileName>" or EWriteError "Stream write error".
+void SaveBmpFile(const std::string& fileName, const PixelBuffer& pixels, int bitsPerPixel);
