@@ -14,13 +14,14 @@
 
 #include "base/Exception.h"
 #include "base/FileDescriptor.h"
+#include "base/FileMessages.h"
 
 namespace {
 
 [[noreturn]] void ThrowCannotCreate(const std::string& fileName) {
-  throw EFCreateError("Cannot create file " + fileName);
+  throw EFCreateError(file_messages::CannotCreate(fileName));
 }
-[[noreturn]] void ThrowWriteError() { throw EWriteError("Stream write error"); }
+[[noreturn]] void ThrowWriteError() { throw EWriteError(file_messages::kWriteError); }
 
 // A symbolic link is kept: the file it points to is the one replaced.
 std::string ResolveLink(const std::string& fileName) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/Exception.h"
+#include "base/FileMessages.h"
 
 FileWindow::FileWindow(int fd, std::uint64_t size, std::size_t capacity)
     : ByteWindow(size), fd_(fd), capacity_(capacity) {}
@@ -36,7 +37,7 @@ std::span<const std::uint8_t> FileWindow::Get(std::uint64_t offset, std::size_t 
     if (n == 0) break;  // the file has become shorter
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw EReadError("Stream read error");
+      throw EReadError(file_messages::kReadError);
     }
     filled_ += static_cast<std::size_t>(n);
   }

@@ -26,8 +26,6 @@ bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) ||
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 // Appends a character code as UTF-8.
 void AppendCodePoint(std::string& out, unsigned long code) {
   if (code < 0x80) {

@@ -36,3 +36,6 @@ DescriptionObject ParseFormDescription(std::string_view text);
 
 // How errors in a description read: "Form description, line 7: <what>".
 [[noreturn]] void ThrowDescriptionError(int line, const std::string& what);
+
+// A name as error messages quote it: "Image1".
+inline std::string Quoted(const std::string& s) { return "\"" + s + "\""; }

@@ -6,8 +6,6 @@
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 // "Image1: TImage", or the class alone for an unnamed object.
 std::string Describe(const DescriptionObject& object) {
   return object.name.empty() ? object.className : object.name + ": " + object.className;

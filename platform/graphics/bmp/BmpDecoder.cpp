@@ -12,14 +12,14 @@
 #include "base/ByteWindow.h"
 #include "base/Exception.h"
 #include "graphics/bmp/BmpFormat.h"
+#include "base/FileMessages.h"
+#include "graphics/bmp/BmpMessages.h"
 
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-constexpr char kNotValid[] = "Bitmap image is not valid";
-constexpr char kOutsidePicture[] = "Bitmap run-length data leaves the picture";
-constexpr char kIndexPastTable[] = "Bitmap colour index is past the colour table";
+using namespace bmp_messages;
 // A run-length stream of n bytes (to the end of the file) is taken to describe at most
 // n * kMaxRlePixelsPerByte pixels: runs set at most 255 pixels per two bytes, and the margin
 // above that leaves room for skipped pixels (deltas, early line ends). This keeps a few bytes
@@ -29,7 +29,7 @@ constexpr std::int64_t kMaxRlePixelsPerByte = 256;
 // masks with alpha, and a full table of 256 four-byte colours.
 constexpr std::size_t kHeadBytes = bmp::kFileHeaderSize + 124 + 16 + 256 * 4;
 
-[[noreturn]] void ThrowReadError() { throw EReadError("Stream read error"); }
+[[noreturn]] void ThrowReadError() { throw EReadError(file_messages::kReadError); }
 [[noreturn]] void ThrowInvalid(const char* message) { throw EInvalidGraphic(message); }
 
 struct Header {
@@ -67,7 +67,7 @@ Header ReadHeader(Bytes file) {
   if (file.size() < bmp::kFileHeaderSize + 4) ThrowReadError();
   Header h;
   h.size = bmp::ReadU32(file.data() + bmp::kFileHeaderSize);
-  if (!IsKnownHeaderSize(h.size)) ThrowInvalid("Unsupported bitmap header size");
+  if (!IsKnownHeaderSize(h.size)) ThrowInvalid(kUnsupportedHeaderSize);
   if (file.size() < bmp::kFileHeaderSize + h.size) ThrowReadError();
   const std::uint8_t* p = file.data() + bmp::kFileHeaderSize;
   if (h.size == bmp::kCoreHeaderSize) {
@@ -118,23 +118,23 @@ bool IsKnownCompression(const Header& h) {
 
 void CheckHeader(const Header& h) {
   if (h.planes != 1) ThrowInvalid(kNotValid);
-  if (!IsKnownCompression(h)) ThrowInvalid("Unsupported bitmap compression");
+  if (!IsKnownCompression(h)) ThrowInvalid(kUnsupportedCompression);
   switch (h.bitsPerPixel) {
     case 1: case 2: case 4: case 8: case 16: case 24: case 32:
       break;
     default:
-      ThrowInvalid("Unsupported bitmap bit count");
+      ThrowInvalid(kUnsupportedBitCount);
   }
   const bool bitsFit = h.compression == bmp::kRle8   ? h.bitsPerPixel == 8
                        : h.compression == bmp::kRle4 ? h.bitsPerPixel == 4
                        : HasBitFields(h)             ? h.bitsPerPixel == 16 || h.bitsPerPixel == 32
                                                      : true;
   if (!bitsFit) ThrowInvalid(kNotValid);
-  if (h.width <= 0) ThrowInvalid("Bitmap image has an invalid width");
-  if (h.height == 0) ThrowInvalid("Bitmap image has an invalid height");
+  if (h.width <= 0) ThrowInvalid(kInvalidWidth);
+  if (h.height == 0) ThrowInvalid(kInvalidHeight);
   if (h.topDown && IsRle(h)) ThrowInvalid(kNotValid);  // run-length pictures are bottom-up
   if (h.width > kMaxBmpSide || h.height > kMaxBmpSide || h.width * h.height > kMaxBmpPixels)
-    ThrowInvalid("Bitmap image is too large");
+    ThrowInvalid(kTooLarge);
 }
 
 // Converts one colour channel given by its bit mask to 8 bits, scaling to the nearest level.
@@ -201,7 +201,7 @@ Masks ReadMasks(Bytes file, const Header& h) {
   }
   const std::uint32_t fits = h.bitsPerPixel == 16 ? 0xFFFFu : 0xFFFFFFFFu;
   for (const std::uint32_t mask : m.rgb)
-    if (!IsContiguous(mask) || (mask & ~fits) != 0) ThrowInvalid("Bitmap colour masks are not valid");
+    if (!IsContiguous(mask) || (mask & ~fits) != 0) ThrowInvalid(kMasksNotValid);
   return m;
 }
 

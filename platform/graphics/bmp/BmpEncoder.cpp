@@ -11,6 +11,8 @@
 #include "graphics/bmp/BmpEncoder.h"
 #include "base/Exception.h"
 #include "graphics/bmp/BmpFormat.h"
+#include "base/FileMessages.h"
+#include "graphics/bmp/BmpMessages.h"
 
 namespace {
 
@@ -93,10 +95,10 @@ BmpEncoder::BmpEncoder(const PixelBuffer& pixels, int bitsPerPixel) : pixels_(pi
     case 32:
       break;
     default:
-      throw EInvalidGraphic("Unsupported bitmap bit count");
+      throw EInvalidGraphic(bmp_messages::kUnsupportedBitCount);
   }
   rowSize_ = static_cast<std::size_t>(bmp::RowBytes(pixels.width(), static_cast<unsigned>(bits_)));
-  if (fileSize() > std::numeric_limits<std::uint32_t>::max()) throw EInvalidGraphic("Bitmap image is too large");
+  if (fileSize() > std::numeric_limits<std::uint32_t>::max()) throw EInvalidGraphic(bmp_messages::kTooLarge);
 }
 
 std::size_t BmpEncoder::headerSize() const {
@@ -187,12 +189,12 @@ void WriteBmp(int fd, const BmpEncoder& encoder) {
   std::size_t filled = encoder.headerSize();
   for (int y = 0; y < encoder.rowCount(); ++y) {
     if (filled + encoder.rowSize() > capacity) {
-      if (!WriteFully(fd, buffer.get(), filled)) throw EWriteError("Stream write error");
+      if (!WriteFully(fd, buffer.get(), filled)) throw EWriteError(file_messages::kWriteError);
       filled = 0;
     }
     encoder.WriteRow(y, buffer.get() + filled);
     filled += encoder.rowSize();
   }
-  if (!WriteFully(fd, buffer.get(), filled)) throw EWriteError("Stream write error");
+  if (!WriteFully(fd, buffer.get(), filled)) throw EWriteError(file_messages::kWriteError);
 }
 

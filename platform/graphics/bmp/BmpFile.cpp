@@ -20,6 +20,8 @@
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
 #include "graphics/bmp/BmpFile.h"
+#include "base/FileMessages.h"
+#include "graphics/bmp/BmpMessages.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ std::size_t ReadFully(int fd, std::uint8_t* out, std::size_t count) {
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw EReadError("Stream read error");
+      throw EReadError(file_messages::kReadError);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -51,7 +53,7 @@ FileBytes ReadUnsizedFile(int fd) {
   std::size_t capacity = 0;
   for (;;) {
     if (file.size == capacity) {
-      if (capacity > kLimit) throw EInvalidGraphic("Bitmap image is too large");
+      if (capacity > kLimit) throw EInvalidGraphic(bmp_messages::kTooLarge);
       capacity = std::min(std::max<std::size_t>(capacity * 2, 64 * 1024), kLimit + 1);
       auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
       std::copy_n(file.data.get(), file.size, bigger.get());
@@ -69,10 +71,10 @@ DecodedBmp LoadBmpFile(const std::string& fileName) {
   const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   struct stat st {};
   if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-    throw EFOpenError("Cannot open file " + fileName);
+    throw EFOpenError(file_messages::CannotOpen(fileName));
   if (S_ISREG(st.st_mode)) {
     if (static_cast<std::uint64_t>(st.st_size) > static_cast<std::uint64_t>(kMaxBmpFileBytes))
-      throw EInvalidGraphic("Bitmap image is too large");
+      throw EInvalidGraphic(bmp_messages::kTooLarge);
     FileWindow window(fd.get(), static_cast<std::uint64_t>(st.st_size));
     return DecodeBmp(window);
   }

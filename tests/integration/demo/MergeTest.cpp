@@ -16,6 +16,7 @@
 #include "FileSizeLimit.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/bmp/BmpDecoder.h"
+#include "base/FileMessages.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST(Merge, AFileThatCannotBeCreatedIsReportedOnceAndChangesNothing) {
   std::filesystem::create_directory(s.demo.Folder() / "merge.bmp");
   s.demo.ClickMerge();
   EXPECT_EQ(s.demo.Desktop().ErrorBoxes(),
-            (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", "Cannot create file merge.bmp."}}));
+            (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", file_messages::CannotCreate("merge.bmp") + "."}}));
   EXPECT_EQ(OutstandingScreenDCs(), 0);
   EXPECT_TRUE(std::filesystem::is_directory(s.demo.Folder() / "merge.bmp"));
   EXPECT_TRUE(std::filesystem::is_empty(s.demo.Folder() / "merge.bmp"));
@@ -199,7 +200,7 @@ TEST(Merge, AFailedCaptureOrWriteKeepsThePreviousFile) {
       const FileSizeLimit full(old.size() / 2);
       s.demo.ClickMerge();
     }
-    const char* message = failRead ? "Screen read failed." : "Stream write error.";
+    const std::string message = failRead ? "Screen read failed." : std::string(file_messages::kWriteError) + ".";
     EXPECT_EQ(s.demo.Desktop().ErrorBoxes(), (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", message}}));
     EXPECT_EQ(OutstandingScreenDCs(), 0);
     EXPECT_EQ(s.demo.ReadFile("merge.bmp"), old);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DemoHarness.h"
+#include "base/FileMessages.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ TEST(Startup, LayersAreLaidOutFromThePictureSizes) {
 TEST(Startup, MissingOrEmptyPictures) {
   struct Case {
     bool back, fore, emptyBack;
-    const char* box;  // nullptr: none
+    std::string box;  // empty: none
   } const cases[] = {
-      {false, true, false, "Cannot open file back.bmp."},
-      {true, false, false, "Cannot open file fore.bmp."},
-      {true, true, true, nullptr},
+      {false, true, false, file_messages::CannotOpen("back.bmp") + "."},
+      {true, false, false, file_messages::CannotOpen("fore.bmp") + "."},
+      {true, true, true, ""},
   };
   for (const auto& c : cases) {
     DemoHarness demo;
@@ -55,7 +56,7 @@ TEST(Startup, MissingOrEmptyPictures) {
     if (c.fore) demo.WritePicture("fore.bmp", NumberedPicture(100, 80, 2));
     demo.Start();
     const auto& boxes = demo.Desktop().ErrorBoxes();
-    if (c.box) {
+    if (!c.box.empty()) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, c.box);
       EXPECT_EQ(boxes[0].caption, "quenmark-demo");

@@ -18,6 +18,7 @@
 #include "AsUnprivilegedUser.h"
 #include "DemoChecks.h"
 #include "FileSizeLimit.h"
+#include "base/FileMessages.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::set<std::string> Names(const fs::path& folder) {
 
 struct Fault {
   const char* name;
-  const char* message;  // the text of the one error box
+  std::string message;  // the text of the one error box
   // Sets the fault up just before the click; what it returns undoes it.
   std::function<std::function<void()>(DemoHarness&, std::size_t previousSize)> arm;
 };
@@ -42,17 +43,17 @@ const Fault kFaults[] = {
        demo.Desktop().FailNextScreenRead("The screen cannot be read");
        return std::function<void()>([] {});
      }},
-    {"WriteFailsAtFirstByte", "Stream write error.",
+    {"WriteFailsAtFirstByte", std::string(file_messages::kWriteError) + ".",
      [](DemoHarness&, std::size_t) {
        auto limit = std::make_shared<FileSizeLimit>(0);
        return std::function<void()>([limit]() mutable { limit.reset(); });
      }},
-    {"WriteStopsHalfway", "Stream write error.",
+    {"WriteStopsHalfway", std::string(file_messages::kWriteError) + ".",
      [](DemoHarness&, std::size_t previousSize) {
        auto limit = std::make_shared<FileSizeLimit>(previousSize / 2);
        return std::function<void()>([limit]() mutable { limit.reset(); });
      }},
-    {"MergeBmpIsAFolder", "Cannot create file merge.bmp.",
+    {"MergeBmpIsAFolder", file_messages::CannotCreate("merge.bmp") + ".",
      [](DemoHarness& demo, std::size_t) {
        const fs::path file = demo.Folder() / "merge.bmp";
        const fs::path kept = demo.Folder() / "kept.bmp";
@@ -66,7 +67,7 @@ const Fault kFaults[] = {
          fs::rename(kept, file);
        });
      }},
-    {"CurrentFolderRemoved", "Cannot create file merge.bmp.",
+    {"CurrentFolderRemoved", file_messages::CannotCreate("merge.bmp") + ".",
      [](DemoHarness& demo, std::size_t) {
        const fs::path gone = demo.Folder() / "gone";
        fs::create_directory(gone);
@@ -74,7 +75,7 @@ const Fault kFaults[] = {
        fs::remove(gone);
        return std::function<void()>([folder = demo.Folder()] { fs::current_path(folder); });
      }},
-    {"FolderAndFileReadOnly", "Cannot create file merge.bmp.",
+    {"FolderAndFileReadOnly", file_messages::CannotCreate("merge.bmp") + ".",
      [](DemoHarness& demo, std::size_t) {
        // Nothing can be made in the folder, and merge.bmp cannot be written in place either.
        const fs::path file = demo.Folder() / "merge.bmp";

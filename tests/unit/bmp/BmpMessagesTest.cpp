@@ -10,19 +10,18 @@
 
 #include "BmpFixtures.h"
 #include "base/Exception.h"
+#include "base/FileMessages.h"
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpFile.h"
+#include "graphics/bmp/BmpMessages.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Kind = Exception::Kind;
 
-constexpr char kReadError[] = "Stream read error";
-constexpr char kNotValid[] = "Bitmap image is not valid";
-constexpr char kTooLarge[] = "Bitmap image is too large";
-constexpr char kOutside[] = "Bitmap run-length data leaves the picture";
-constexpr char kPastTable[] = "Bitmap colour index is past the colour table";
+using namespace bmp_messages;
+using file_messages::kReadError;
 
 // Field offsets in a file with a 40-byte header.
 constexpr std::size_t kFileSize = 2, kPixelOffset = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22,
@@ -82,10 +81,10 @@ const DamageCase kCases[] = {
     {"PixelDataCutShort", [] { return CutTo(Indexed8(), 66); }, Kind::Read, kReadError},
     {"PixelOffsetPastEnd", [] { return With32(Indexed8(), kPixelOffset, 71); }, Kind::Read, kReadError},
     {"PixelOffsetInsideHeader", [] { return With32(Indexed8(), kPixelOffset, 20); }, Kind::InvalidGraphic, kNotValid},
-    {"ZeroWidth", [] { return With32(Indexed8(), kWidth, 0); }, Kind::InvalidGraphic, "Bitmap image has an invalid width"},
+    {"ZeroWidth", [] { return With32(Indexed8(), kWidth, 0); }, Kind::InvalidGraphic, kInvalidWidth},
     {"NegativeWidth", [] { return With32(Indexed8(), kWidth, static_cast<std::uint32_t>(-2)); },
-     Kind::InvalidGraphic, "Bitmap image has an invalid width"},
-    {"ZeroHeight", [] { return With32(Indexed8(), kHeight, 0); }, Kind::InvalidGraphic, "Bitmap image has an invalid height"},
+     Kind::InvalidGraphic, kInvalidWidth},
+    {"ZeroHeight", [] { return With32(Indexed8(), kHeight, 0); }, Kind::InvalidGraphic, kInvalidHeight},
     {"TooWide", [] { return With32(Indexed8(), kWidth, 32769); }, Kind::InvalidGraphic, kTooLarge},
     {"TooHighTopDown", [] { return With32(Indexed8(), kHeight, static_cast<std::uint32_t>(-32769)); },
      Kind::InvalidGraphic, kTooLarge},
@@ -93,27 +92,27 @@ const DamageCase kCases[] = {
     {"TooManyPixels", [] { return With32(With32(Indexed8(), kWidth, 20000), kHeight, 20000); },
      Kind::InvalidGraphic, kTooLarge},
     {"JpegCompression", [] { return With32(Indexed8(), kCompression, 4); }, Kind::InvalidGraphic,
-     "Unsupported bitmap compression"},
+     kUnsupportedCompression},
     {"UnknownCompression", [] { return With32(Indexed8(), kCompression, 7); }, Kind::InvalidGraphic,
-     "Unsupported bitmap compression"},
+     kUnsupportedCompression},
     {"Rle4With8Bits", [] { return With32(Indexed8(), kCompression, 2); }, Kind::InvalidGraphic, kNotValid},
     {"BitFieldsWith8Bits", [] { return With32(Indexed8(), kCompression, 3); }, Kind::InvalidGraphic, kNotValid},
     {"HeaderSize66", [] { return With32(Indexed8(), kHeaderSize, 66); }, Kind::InvalidGraphic,
-     "Unsupported bitmap header size"},
-    {"SevenBits", [] { return With16(Indexed8(), kBits, 7); }, Kind::InvalidGraphic, "Unsupported bitmap bit count"},
-    {"SixtyFourBits", [] { return With16(Indexed8(), kBits, 64); }, Kind::InvalidGraphic, "Unsupported bitmap bit count"},
-    {"IndexPastTable", [] { Bytes f = Indexed8(); f[f.size() - 4] = 2; return f; }, Kind::InvalidGraphic, kPastTable},
+     kUnsupportedHeaderSize},
+    {"SevenBits", [] { return With16(Indexed8(), kBits, 7); }, Kind::InvalidGraphic, kUnsupportedBitCount},
+    {"SixtyFourBits", [] { return With16(Indexed8(), kBits, 64); }, Kind::InvalidGraphic, kUnsupportedBitCount},
+    {"IndexPastTable", [] { Bytes f = Indexed8(); f[f.size() - 4] = 2; return f; }, Kind::InvalidGraphic, kIndexPastTable},
     {"MasksCutShort", [] { return CutTo(BitFields16({0x7C00, 0x3E0, 0x1F}), 60); }, Kind::Read, kReadError},
-    {"MaskWithHole", [] { return BitFields16({0xF00F, 0x0F0, 0}); }, Kind::InvalidGraphic, "Bitmap colour masks are not valid"},
+    {"MaskWithHole", [] { return BitFields16({0xF00F, 0x0F0, 0}); }, Kind::InvalidGraphic, kMasksNotValid},
     {"MaskPastPixelBits", [] { return BitFields16({0x1F0000, 0x3E0, 0x1F}); }, Kind::InvalidGraphic,
-     "Bitmap colour masks are not valid"},
-    {"DeltaPastLastRow", [] { return Rle8({0, 2, 0, 3, 0, 1}); }, Kind::InvalidGraphic, kOutside},
-    {"DeltaPastRowEnd", [] { return Rle8({0, 2, 3, 0, 0, 1}); }, Kind::InvalidGraphic, kOutside},
-    {"RunAfterLastRow", [] { return Rle8({0, 0, 0, 0, 1, 1, 0, 1}); }, Kind::InvalidGraphic, kOutside},
-    {"LiteralAfterLastRow", [] { return Rle8({0, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 1}); }, Kind::InvalidGraphic, kOutside},
-    {"Rle4RunAfterLastRow", [] { return Rle4({0, 0, 0, 0, 1, 0x10, 0, 1}); }, Kind::InvalidGraphic, kOutside},
-    {"RleIndexPastTable", [] { return Rle8({2, 7, 0, 1}); }, Kind::InvalidGraphic, kPastTable},
-    {"Rle4LiteralIndexPastTable", [] { return Rle4({0, 3, 0x01, 0x20, 0, 1}, 4); }, Kind::InvalidGraphic, kPastTable},
+     kMasksNotValid},
+    {"DeltaPastLastRow", [] { return Rle8({0, 2, 0, 3, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
+    {"DeltaPastRowEnd", [] { return Rle8({0, 2, 3, 0, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
+    {"RunAfterLastRow", [] { return Rle8({0, 0, 0, 0, 1, 1, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
+    {"LiteralAfterLastRow", [] { return Rle8({0, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
+    {"Rle4RunAfterLastRow", [] { return Rle4({0, 0, 0, 0, 1, 0x10, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
+    {"RleIndexPastTable", [] { return Rle8({2, 7, 0, 1}); }, Kind::InvalidGraphic, kIndexPastTable},
+    {"Rle4LiteralIndexPastTable", [] { return Rle4({0, 3, 0x01, 0x20, 0, 1}, 4); }, Kind::InvalidGraphic, kIndexPastTable},
     {"RleWithoutEnd", [] { return Rle8({2, 1}); }, Kind::Read, kReadError},
     {"RleLiteralCutShort", [] { return Rle8({0, 4, 1}); }, Kind::Read, kReadError},
     {"RleDeltaCutShort", [] { return Rle8({0, 2, 1}); }, Kind::Read, kReadError},
@@ -250,7 +249,7 @@ TEST(BmpOpen, MissingOrUnreadableFileNamesTheFileAsPassed) {
       LoadBmpFile(name);
       FAIL() << name << " loaded";
     } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message(), "Cannot open file " + name);
+      EXPECT_EQ(e.Message(), file_messages::CannotOpen(name));
     }
   }
 }
@@ -270,7 +269,7 @@ TEST(BmpOpen, FileLargerThanAnyPictureIsRejectedBeforeItIsRead) {
     LoadBmpFile(path.string());
     FAIL() << "a file past the size limit was read";
   } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message(), "Bitmap image is too large");
+    EXPECT_EQ(e.Message(), kTooLarge);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "BmpFixtures.h"
 #include "FileSizeLimit.h"
 #include "base/Exception.h"
+#include "base/FileMessages.h"
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
 #include "graphics/bmp/BmpFile.h"
@@ -179,7 +180,7 @@ TEST(BmpSave, FailedWriteLeavesThePreviousFileAsItWas) {
         SaveBmpFile(folder / "merge.bmp", picture, 24);
         ADD_FAILURE() << "saved";
       } catch (const EWriteError& e) {
-        EXPECT_EQ(e.Message(), "Stream write error");
+        EXPECT_EQ(e.Message(), file_messages::kWriteError);
       }
       if (hadFile) {
         EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), kOldContents);
@@ -199,7 +200,7 @@ TEST(BmpSave, CannotCreateNamesTheFileAndChangesNothing) {
       SaveBmpFile(name, MakePicture(2, 2, 1), 24);
       ADD_FAILURE() << name << " saved";
     } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.Message(), "Cannot create file " + name);
+      EXPECT_EQ(e.Message(), file_messages::CannotCreate(name));
     }
   }
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dir.bmp"});

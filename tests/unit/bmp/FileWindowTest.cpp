@@ -8,6 +8,7 @@
 #include "BmpFixtures.h"
 #include "base/Exception.h"
 #include "base/FileDescriptor.h"
+#include "base/FileMessages.h"
 #include "base/FileWindow.h"
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
@@ -70,7 +71,7 @@ TEST(FileWindow, AFileShorterThanWhenOpenedGivesAReadError) {
         DecodeFromDisk(sample.file, stored, 64);
         ADD_FAILURE() << "decoded";
       } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), "Stream read error");
+        EXPECT_EQ(e.Message(), file_messages::kReadError);
       }
     }
   }
