@@ -188,6 +188,34 @@ def finish(display, proc, window, close=None):
     return out
 
 
+class Program:
+    """The program started in folder on display for the length of a with-block, which sets
+    .window once the main window is found (and may set .close, a function that asks for the
+    window to close; by default the request a window manager sends). When the block ends
+    normally the window is asked to close and the program must end with exit code 0 (see
+    finish; its standard output is kept in .output); when the block fails, the program is
+    killed."""
+
+    def __init__(self, display, binary, folder=None):
+        self.display, self.binary, self.folder = display, binary, folder
+        self.window = None
+        self.close = None
+        self.output = None
+
+    def __enter__(self):
+        self.proc = self.display.start(self.binary, self.folder)
+        return self
+
+    def __exit__(self, exc_type, exc, tb):
+        if exc_type is not None:
+            self.proc.kill()
+            self.proc.wait()
+            return False
+        check(self.window is not None, "no main window was found to close")
+        self.output = finish(self.display, self.proc, self.window, self.close)
+        return False
+
+
 def on_display(test, *args):
     """Runs test(display, *args) on a fresh Xvfb server."""
     with Display() as display:

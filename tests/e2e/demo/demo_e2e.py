@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.dirname(HERE))
 import bmpfile  # noqa: E402
-from xsession import check, finish, on_display, run_tests  # noqa: E402
+from xsession import Program, check, on_display, run_tests  # noqa: E402
 
 CLIENT_ORIGIN = (192, 107)  # no window manager: the frame is the client area
 CLIENT_SIZE = (690, 601)
@@ -135,9 +135,8 @@ def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
         back, fore = make_pictures(folder, rng, pictures)
         back_size = (len(back[0]), len(back))
         fore_size = (len(fore[0]), len(fore))
-        proc = display.start(binary, folder)
-        try:
-            window = display.find_window("Quenmark Demo")
+        with Program(display, binary, folder) as program:
+            window = program.window = display.find_window("Quenmark Demo")
             check(window is not None, "no window captioned 'Quenmark Demo' appeared")
             geometry = display.geometry(window)
             check(geometry == (*CLIENT_ORIGIN, *CLIENT_SIZE), f"window geometry {geometry}")
@@ -155,23 +154,14 @@ def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
             wrong = [(x, y) for y in range(height) for x in range(width) if pixels[y][x] != expected[y][x]]
             check(not wrong, f"{len(wrong)} pixels of merge.bmp differ, first at {wrong[:5]}: "
                   f"got {[pixels[y][x] for x, y in wrong[:3]]}, want {[expected[y][x] for x, y in wrong[:3]]}")
-        except BaseException:
-            proc.kill()
-            raise
-        finish(display, proc, window)
 
 
 def test_missing_background_box_then_window(display, binary):
     with tempfile.TemporaryDirectory() as folder:
         make_pictures(folder, random.Random(1))
         os.remove(os.path.join(folder, "back.bmp"))
-        proc = display.start(binary, folder)
-        try:
-            window = error_box_then_window(display)
-        except BaseException:
-            proc.kill()
-            raise
-        finish(display, proc, window)
+        with Program(display, binary, folder) as program:
+            program.window = error_box_then_window(display)
 
 
 def main():

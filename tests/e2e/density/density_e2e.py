@@ -17,7 +17,7 @@ sys.path.insert(0, E2E)
 sys.path.insert(0, os.path.join(E2E, "demo"))
 import bmpfile  # noqa: E402
 from demo_e2e import CLIENT_ORIGIN, click_merge, error_box_then_window, make_pictures  # noqa: E402
-from xsession import Display, check, finish, run_tests  # noqa: E402
+from xsession import Display, Program, check, run_tests  # noqa: E402
 
 DPI = 192
 SCREEN = (2048, 1536)  # room for the doubled window at its designed place
@@ -60,9 +60,8 @@ def test_doubled_layout(display, binary):
     with tempfile.TemporaryDirectory() as folder:
         back, fore = make_pictures(folder, random.Random(192))
         back_size, fore_size = (len(back[0]), len(back)), (len(fore[0]), len(fore))
-        proc = display.start(binary, folder)
-        try:
-            window = display.find_window("Quenmark Demo")
+        with Program(display, binary, folder) as program:
+            window = program.window = display.find_window("Quenmark Demo")
             check(window is not None, "no window captioned 'Quenmark Demo' appeared")
             geometry = display.geometry(window)
             check(geometry == (*CLIENT_ORIGIN, *CLIENT_SIZE), f"window geometry {geometry}")
@@ -88,25 +87,16 @@ def test_doubled_layout(display, binary):
             width, height, _, _, merged = bmpfile.read_bmp(click_merge(display, folder, centre=BUTTON_CENTRE))
             check((width, height) == back_size, f"merge.bmp is {width} x {height}")
             check(merged == back, "merge.bmp does not hold the background as shown")
-        except BaseException:
-            proc.kill()
-            raise
-        finish(display, proc, window)
 
 
 def test_failed_load_merges_the_doubled_designed_square(display, binary):
     with tempfile.TemporaryDirectory() as folder:
         make_pictures(folder, random.Random(1))
         os.remove(os.path.join(folder, "back.bmp"))
-        proc = display.start(binary, folder)
-        try:
-            window = error_box_then_window(display)
+        with Program(display, binary, folder) as program:
+            program.window = error_box_then_window(display)
             width, height = bmpfile.read_bmp(click_merge(display, folder, centre=BUTTON_CENTRE))[:2]
             check((width, height) == (242, 242), f"merge.bmp is {width} x {height}, not the doubled 242 x 242")
-        except BaseException:
-            proc.kill()
-            raise
-        finish(display, proc, window)
 
 
 def main():

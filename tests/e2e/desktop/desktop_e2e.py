@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(E2E, "demo"))
 import bmpfile  # noqa: E402
 from demo_e2e import (BACK, CLIENT_SIZE, click_merge, drag_over_corner, expected_merge,  # noqa: E402
                       make_pictures, wait_merge)
-from xsession import check, finish, on_display, run_tests  # noqa: E402
+from xsession import Program, check, on_display, run_tests  # noqa: E402
 
 FRAME_ORIGIN = (192, 107)  # the outer top-left corner of the window manager's frame
 FROM_PAGER = 2  # the source indication of requests made for the user, as a pager makes them
@@ -80,22 +80,13 @@ def framed_program(display, binary, folder):
     """The program started in folder, entered once its window is shown in openbox's frame with
     (an Xlib connection, the window's id, the window). At the end openbox is asked to close the
     window, and the program must then end with exit code 0."""
-    proc = display.start(binary, folder)
-    d = xdisplay.Display(display.name)
-    try:
-        try:
-            window = display.find_window("Quenmark Demo")
-            check(window is not None, "no window captioned 'Quenmark Demo' appeared")
-            w = d.create_resource_object("window", int(window))
-            wait_for(lambda: cardinals(d, w, "_NET_FRAME_EXTENTS"), "openbox put no frame around the window")
-            yield d, window, w
-        except BaseException:
-            proc.kill()
-            raise
-        finish(display, proc, window,
-               close=lambda _: ask_window_manager(d, w, "_NET_CLOSE_WINDOW", X.CurrentTime, FROM_PAGER))
-    finally:
-        d.close()
+    with contextlib.closing(xdisplay.Display(display.name)) as d, Program(display, binary, folder) as program:
+        window = program.window = display.find_window("Quenmark Demo")
+        check(window is not None, "no window captioned 'Quenmark Demo' appeared")
+        w = d.create_resource_object("window", int(window))
+        program.close = lambda _: ask_window_manager(d, w, "_NET_CLOSE_WINDOW", X.CurrentTime, FROM_PAGER)
+        wait_for(lambda: cardinals(d, w, "_NET_FRAME_EXTENTS"), "openbox put no frame around the window")
+        yield d, window, w
 
 
 def screenshot(display, left, top, width, height):

@@ -17,7 +17,7 @@ sys.path.insert(0, E2E)
 sys.path.insert(0, os.path.join(E2E, "demo"))
 import bmpfile  # noqa: E402
 from demo_e2e import click_merge, error_box_then_window, make_pictures  # noqa: E402
-from xsession import check, finish, on_display, run_tests  # noqa: E402
+from xsession import Program, check, on_display, run_tests  # noqa: E402
 
 
 def absurd_width(data):
@@ -45,18 +45,13 @@ def test_damaged_picture(display, binary, picture, damage):
             data = f.read()
         with open(path, "wb") as f:
             f.write(damage(data))
-        proc = display.start(binary, folder)
-        try:
-            window = error_box_then_window(display)
+        with Program(display, binary, folder) as program:
+            program.window = error_box_then_window(display)
             check(display.find_window("quenmark-demo", timeout=0.3) is None, "a second error box came up")
 
             width, height = bmpfile.read_bmp(click_merge(display, folder))[:2]
             check((width, height) == (121, 121), f"merge.bmp is {width} x {height}, not the designed 121 x 121")
             check(display.find_window("quenmark-demo", timeout=0.3) is None, "Merge showed an error box")
-        except BaseException:
-            proc.kill()
-            raise
-        finish(display, proc, window)
 
 
 def main():
