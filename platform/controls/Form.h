@@ -149,11 +149,22 @@ class TForm : public TComponent, private backend::WindowListener {
   // Runs a handler call; an exception escaping it is reported to the host with sender.
   template <class F>
   void Guarded(TObject* sender, F&& call);
+  // Where a mouse event goes: the control, and the event's point in that control's pixels.
+  struct MouseTarget {
+    TControl* control = nullptr;
+    TPoint point;
+  };
+  // The topmost visible picture control at x, y (client pixels), or none.
   TControl* ControlAt(int x, int y) const;
+  // The control holding the capture, or else the one under client; no control when there is
+  // neither.
+  MouseTarget MouseTargetAt(const TPoint& client) const;
   bool Contains(const TControl* control) const;
-  void DispatchPress(const backend::MouseInput& input, TShiftState shift);
-  void DispatchMove(const backend::MouseInput& input, TShiftState shift);
-  void DispatchRelease(const backend::MouseInput& input, TShiftState shift);
+  // Raise the target's events. Press and release read only the button and the state of input:
+  // the point is the target's.
+  void DispatchPress(const MouseTarget& target, const backend::MouseInput& input, TShiftState shift);
+  void DispatchMove(const MouseTarget& target, TShiftState shift);
+  void DispatchRelease(const MouseTarget& target, const backend::MouseInput& input, TShiftState shift);
   void Compose(const TRect& area);
   // Fills area with the form's colour where the controls do not cover it.
   void FillBackground(const TRect& area);

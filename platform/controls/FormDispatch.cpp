@@ -36,17 +36,25 @@ std::optional<TMouseButton> ButtonOf(backend::MouseButton button) {
 }  // namespace
 
 void TForm::MouseEvent(const backend::MouseInput& input) {
-  const TShiftState shift = ShiftFromState(input.state);
-  switch (input.action) {
-    case backend::MouseAction::Press:
-      DispatchPress(input, shift);
-      break;
-    case backend::MouseAction::Move:
-      DispatchMove(input, shift);
-      break;
-    case backend::MouseAction::Release:
-      DispatchRelease(input, shift);
-      break;
+  // A left press while the capture is held means its release never arrived (the window
+  // system kept it, say): the stale capture ends before the press is routed, so that the
+  // press goes where it lands.
+  if (input.action == backend::MouseAction::Press && input.button == backend::MouseButton::Left)
+    capture_ = nullptr;
+  const MouseTarget target = MouseTargetAt(TPoint(input.x, input.y));
+  if (target.control) {
+    const TShiftState shift = ShiftFromState(input.state);
+    switch (input.action) {
+      case backend::MouseAction::Press:
+        DispatchPress(target, input, shift);
+        break;
+      case backend::MouseAction::Move:
+        DispatchMove(target, shift);
+        break;
+      case backend::MouseAction::Release:
+        DispatchRelease(target, input, shift);
+        break;
+    }
   }
   Guarded(this, [this] { UpdateScreen(); });
 }
@@ -60,45 +68,42 @@ TControl* TForm::ControlAt(int x, int y) const {
   return nullptr;
 }
 
-void TForm::DispatchPress(const backend::MouseInput& input, TShiftState shift) {
+TForm::MouseTarget TForm::MouseTargetAt(const TPoint& client) const {
+  TControl* control = capture_ ? capture_ : ControlAt(client.x, client.y);
+  if (!control) return {};
+  // The control's position is read now, not kept: a drag handler may have moved it since the
+  // last event.
+  return {control, TPoint(client.x - control->Left, client.y - control->Top)};
+}
+
+void TForm::DispatchPress(const MouseTarget& target, const backend::MouseInput& input, TShiftState shift) {
   const std::optional<TMouseButton> button = ButtonOf(input.button);
   if (!button) return;
-  // A left press while the capture is held means its release never arrived (the window
-  // system kept it, say): the stale capture ends and the press goes where it lands.
-  if (*button == mbLeft) capture_ = nullptr;
-  TControl* target = capture_ ? capture_ : ControlAt(input.x, input.y);
-  if (!target) return;
-  if (*button == mbLeft) capture_ = target;
+  if (*button == mbLeft) capture_ = target.control;
   if (input.state & backend::kDoubleClick) shift << ssDouble;
-  const int x = input.x - target->Left;
-  const int y = input.y - target->Top;
-  Guarded(target, [&] { target->MouseDown(*button, shift, x, y); });
+  TControl* control = target.control;
+  Guarded(control, [&] { control->MouseDown(*button, shift, target.point.x, target.point.y); });
 }
 
-void TForm::DispatchMove(const backend::MouseInput& input, TShiftState shift) {
-  TControl* target = capture_ ? capture_ : ControlAt(input.x, input.y);
-  if (!target) return;
-  const int x = input.x - target->Left;
-  const int y = input.y - target->Top;
-  Guarded(target, [&] { target->MouseMove(shift, x, y); });
+void TForm::DispatchMove(const MouseTarget& target, TShiftState shift) {
+  TControl* control = target.control;
+  Guarded(control, [&] { control->MouseMove(shift, target.point.x, target.point.y); });
 }
 
-void TForm::DispatchRelease(const backend::MouseInput& input, TShiftState shift) {
+void TForm::DispatchRelease(const MouseTarget& target, const backend::MouseInput& input, TShiftState shift) {
   const std::optional<TMouseButton> button = ButtonOf(input.button);
   if (!button) return;
-  TControl* target = capture_ ? capture_ : ControlAt(input.x, input.y);
-  if (!target) return;
-  const int x = input.x - target->Left;
-  const int y = input.y - target->Top;
+  TControl* control = target.control;
+  const TPoint p = target.point;
   // A left press and release on the same control, released over it, is a click.
   bool click = false;
   if (*button == mbLeft && capture_) {
     capture_ = nullptr;
-    click = x >= 0 && y >= 0 && x < target->Width && y < target->Height;
+    click = p.x >= 0 && p.y >= 0 && p.x < control->Width && p.y < control->Height;
   }
   if (click) {
-    Guarded(target, [&] { target->Click(); });
-    if (!Contains(target)) return;  // the handler destroyed it
+    Guarded(control, [&] { control->Click(); });
+    if (!Contains(control)) return;  // the handler destroyed it
   }
-  Guarded(target, [&] { target->MouseUp(*button, shift, x, y); });
+  Guarded(control, [&] { control->MouseUp(*button, shift, p.x, p.y); });
 }

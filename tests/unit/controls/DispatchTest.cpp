@@ -129,6 +129,9 @@ const DispatchCase kCases[] = {
     {"a left press after a lost left release goes where it lands",
      {{kPress, kLeft, kLeftHeld, 20, 20}, {kPress, kLeft, kLeftHeld, 80, 80}, {kRelease, kLeft, 0, 80, 80}},
      {"A down left 10,10 Left", "B down left 40,40 Left", "B click", "B up left 40,40"}},
+    {"a left press on no control after a lost left release ends the capture",
+     {{kPress, kLeft, kLeftHeld, 20, 20}, {kPress, kLeft, kLeftHeld, 150, 100}, {kMove, kNone, kLeftHeld, 45, 45}},
+     {"A down left 10,10 Left", "B move 5,5 Left"}},
 };
 
 void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
