@@ -7,13 +7,22 @@
 // Scripted input is queued; Run() delivers it in order until Quit or until the queue is
 // empty, then returns. An exception escaping a listener leaves Run; the rest of the queue
 // stays for the next Run.
+//
+// It is put together from the desktop's windows (DesktopWindows), the input queue
+// (ScriptedInput) and the screen (DesktopScreen); this class is the Backend over them and
+// what scripts and checks call. What tests read off it is in HeadlessInspection.cpp.
 
-#include <map>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/ClientImage.h"
+#include "backend/headless/DesktopScreen.h"
+#include "backend/headless/DesktopWindows.h"
+#include "backend/headless/ScriptedInput.h"
 
 namespace backend {
 
@@ -21,21 +30,17 @@ class HeadlessBackend : public Backend {
  public:
   static constexpr int kDefaultScreenWidth = 1280;
   static constexpr int kDefaultScreenHeight = 1024;
-  // Window frame: a border of kBorder on every side and a title bar of kTitleBar between the
-  // top border and the client area.
-  static constexpr int kBorder = 4;
-  static constexpr int kTitleBar = 20;
-  static constexpr Pixel kDesktopColour = RgbPixel(0x2F, 0x6F, 0x8F);
-  static constexpr Pixel kFrameColour = RgbPixel(0x90, 0x90, 0x90);
-  static constexpr Pixel kTitleBarColour = RgbPixel(0x20, 0x40, 0xA0);
-  static constexpr Pixel kButtonFaceColour = RgbPixel(0xD4, 0xD0, 0xC8);
-  static constexpr Pixel kButtonBorderColour = RgbPixel(0x40, 0x40, 0x40);
-  // A client area shows this until its first Present.
-  static constexpr Pixel kUnpaintedColour = RgbPixel(0xF0, 0xF0, 0xF0);
-  // Two presses of the same button on the same window count as a double click when the
-  // second comes within this many logical milliseconds and pixels of the first.
-  static constexpr int kDoubleClickTime = 500;
-  static constexpr int kDoubleClickDistance = 4;
+  // How the desktop looks and counts double clicks, for scripts and checks to build on.
+  static constexpr int kBorder = DesktopWindows::kBorder;
+  static constexpr int kTitleBar = DesktopWindows::kTitleBar;
+  static constexpr Pixel kDesktopColour = DesktopScreen::kDesktopColour;
+  static constexpr Pixel kFrameColour = DesktopScreen::kFrameColour;
+  static constexpr Pixel kTitleBarColour = DesktopScreen::kTitleBarColour;
+  static constexpr Pixel kButtonFaceColour = DesktopScreen::kButtonFaceColour;
+  static constexpr Pixel kButtonBorderColour = DesktopScreen::kButtonBorderColour;
+  static constexpr Pixel kUnpaintedColour = backend::kUnpaintedColour;
+  static constexpr int kDoubleClickTime = ScriptedInput::kDoubleClickTime;
+  static constexpr int kDoubleClickDistance = ScriptedInput::kDoubleClickDistance;
 
   explicit HeadlessBackend(int screenWidth = kDefaultScreenWidth,
                            int screenHeight = kDefaultScreenHeight);
@@ -48,7 +53,7 @@ class HeadlessBackend : public Backend {
   void SetCaption(WindowId window, const std::string& caption) override;
   void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
-  int PixelsPerInch() const override { return pixelsPerInch_; }
+  int PixelsPerInch() const override { return screen_.pixelsPerInch(); }
   ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
                         const FontSpec& font, bool focused) override;
   void SetButtonBounds(ButtonId button, const TRect& bounds) override;
@@ -58,34 +63,33 @@ class HeadlessBackend : public Backend {
   void Quit() override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void ReadScreen(const TRect& r, PixelBuffer& dst) override;
-  int BitsPerPixel() const override { return bitsPerPixel_; }
+  int BitsPerPixel() const override { return screen_.bitsPerPixel(); }
 
-  // --- Scripted input (queued). Each event takes one logical millisecond.
-  // Moves the pointer (kept on the screen, as a real pointer is).
-  void MouseMove(int x, int y);
-  void MousePress(MouseButton button);
-  void MouseRelease(MouseButton button);
-  // Move, press, release.
-  void Click(int x, int y, MouseButton button = MouseButton::Left);
-  // Move, press, release, press (a double click's second press), release.
-  void DoubleClick(int x, int y, MouseButton button = MouseButton::Left);
-  // Press at from, `steps` moves in a straight line to `to`, release there.
-  void Drag(TPoint from, TPoint to, MouseButton button = MouseButton::Left, int steps = 1);
-  // Modifier keys (kShift, kAlt, kCtrl) held from the next event on.
-  void SetModifiers(unsigned modifiers);
-  // The Space key: clicks the focused button of the active window.
-  void PressSpace();
-  // The close request a window manager sends (the frame's close box).
-  void RequestClose(WindowId window);
-  // Lets logical time pass, so that the next press is not part of a double click.
-  void Wait(int milliseconds);
-  std::size_t PendingInput() const { return queue_.size() - next_; }
-  TPoint Pointer() const { return pointer_; }
+  // --- Scripted input (queued; ScriptedInput.h tells what each does). Each event takes one
+  // logical millisecond.
+  void MouseMove(int x, int y) { input_.MouseMove(x, y); }
+  void MousePress(MouseButton button) { input_.MousePress(button); }
+  void MouseRelease(MouseButton button) { input_.MouseRelease(button); }
+  void Click(int x, int y, MouseButton button = MouseButton::Left) { input_.Click(x, y, button); }
+  void DoubleClick(int x, int y, MouseButton button = MouseButton::Left) {
+    input_.DoubleClick(x, y, button);
+  }
+  void Drag(TPoint from, TPoint to, MouseButton button = MouseButton::Left, int steps = 1) {
+    input_.Drag(from, to, button, steps);
+  }
+  void SetModifiers(unsigned modifiers) { input_.SetModifiers(modifiers); }
+  void PressSpace() { input_.PressSpace(); }
+  void RequestClose(WindowId window) { input_.RequestClose(window); }
+  void Wait(int milliseconds) { input_.Wait(milliseconds); }
+  std::size_t PendingInput() const { return input_.Pending(); }
+  TPoint Pointer() const { return input_.Pointer(); }
 
   // --- Windows of other programs: plain rectangles of one colour, laid over everything.
-  using ForeignId = int;
-  ForeignId AddForeignWindow(const TRect& screenRect, Pixel colour);
-  void RemoveForeignWindow(ForeignId window);
+  using ForeignId = DesktopWindows::ForeignId;
+  ForeignId AddForeignWindow(const TRect& screenRect, Pixel colour) {
+    return desktop_.AddForeignWindow(screenRect, colour);
+  }
+  void RemoveForeignWindow(ForeignId window) { desktop_.RemoveForeignWindow(window); }
 
   // --- What the desktop shows.
   struct ErrorBox {
@@ -105,7 +109,7 @@ class HeadlessBackend : public Backend {
   // The last image presented, client-sized.
   const PixelBuffer& ClientImage(WindowId window) const;
   int PresentCount(WindowId window) const;
-  std::optional<WindowId> ActiveWindow() const { return active_; }
+  std::optional<WindowId> ActiveWindow() const { return desktop_.active(); }
 
   std::vector<ButtonId> Buttons(WindowId window) const;  // creation order
   TRect ButtonRect(ButtonId button) const;                // screen coordinates
@@ -115,105 +119,21 @@ class HeadlessBackend : public Backend {
 
   // The whole screen as ReadScreen composes it.
   PixelBuffer Screenshot();
-  int ScreenWidth() const { return screenWidth_; }
-  int ScreenHeight() const { return screenHeight_; }
-  void SetBitsPerPixel(int bits) { bitsPerPixel_ = bits; }
+  int ScreenWidth() const { return screen_.width(); }
+  int ScreenHeight() const { return screen_.height(); }
+  void SetBitsPerPixel(int bits) { screen_.SetBitsPerPixel(bits); }
   // The logical density the desktop reports (kDefaultPixelsPerInch until set); forms read it
   // when they are built, so it is set before.
-  void SetPixelsPerInch(int dpi) { pixelsPerInch_ = dpi; }
+  void SetPixelsPerInch(int dpi) { screen_.SetPixelsPerInch(dpi); }
 
   // --- Fault injection: the next ReadScreen raises Exception(message) instead of reading.
-  void FailNextScreenRead(std::string message);
+  void FailNextScreenRead(std::string message) { screen_.FailNextRead(std::move(message)); }
 
  private:
-  enum class DoubleMode { Detect, Single, Double };
-  struct Window {
-    WindowSpec spec;
-    WindowListener* listener = nullptr;
-    bool visible = false;
-    PixelBuffer image;
-    int presents = 0;
-    std::optional<ButtonId> focusedButton;
-  };
-
-  struct Button {
-    WindowId window = 0;
-    TRect bounds;  // client coordinates
-    std::string caption;
-    FontSpec font;
-  };
-
-  struct ForeignWindow {
-    TRect rect;
-    Pixel colour = 0;
-  };
-
-  struct Input {
-    enum class Kind { Move, Press, Release, Space, Close, Modifiers } kind = Kind::Move;
-    TPoint at;
-    MouseButton button = MouseButton::None;
-    DoubleMode doubleMode = DoubleMode::Detect;
-    WindowId window = 0;
-    unsigned modifiers = 0;
-    long time = 0;
-  };
-  enum class Target { Nothing, Client, Button };
-  struct Hit {
-    Target target = Target::Nothing;
-    WindowId window = 0;
-    ButtonId button = 0;
-  };
-
-  Window& FindWindowOrThrow(WindowId window);
-  const Window& FindWindowOrThrow(WindowId window) const;
-  Button& FindButtonOrThrow(ButtonId button);
-  const Button& FindButtonOrThrow(ButtonId button) const;
-  void Enqueue(Input input);
-  void QueuePress(MouseButton button, DoubleMode mode);
-  void Deliver(const Input& input);
-  void DeliverMove(const Input& input);
-  void DeliverPress(const Input& input);
-  void DeliverRelease(const Input& input);
-  void DeliverToClient(WindowId window, MouseAction action, MouseButton button, unsigned state);
-  Hit HitTest(TPoint screen) const;
-  unsigned HeldState() const;
-  void RemoveFromStack(bool foreign, int id);
-  TRect ClientRectOf(const Window& window) const;
-
-  int screenWidth_;
-  int screenHeight_;
-  int bitsPerPixel_ = 32;
-  int pixelsPerInch_ = kDefaultPixelsPerInch;
-  int nextId_ = 1;
-  std::map<WindowId, Window> windows_;
-  std::map<ButtonId, Button> buttons_;
-  std::map<ForeignId, ForeignWindow> foreign_;
-  // Bottom to top: (is foreign, id) of each visible window.
-  std::vector<std::pair<bool, int>> stack_;
-  std::optional<WindowId> active_;
-
-  // Waiting input is queue_[next_] onwards; the vector keeps its capacity when emptied, so
-  // scripted input costs no allocation once the queue has grown to its working size.
-  std::vector<Input> queue_;
-  std::size_t next_ = 0;
-  long clock_ = 0;
-  bool quit_ = false;
-  TPoint pointer_;
-  unsigned modifiers_ = 0;
-  unsigned held_ = 0;  // MouseState bits of the buttons down
-  Hit grab_;           // where events go while a button is down
-  bool buttonArmed_ = false;  // a left press on a native button waits for its release
-  struct LastPress {
-    MouseButton button = MouseButton::None;
-    WindowId window = 0;
-    TPoint at;
-    long time = 0;
-    bool wasDouble = false;
-  };
-  std::optional<LastPress> lastPress_;
-
+  DesktopWindows desktop_;
+  ScriptedInput input_;
+  DesktopScreen screen_;
   std::vector<ErrorBox> errorBoxes_;
-  std::optional<std::string> screenReadFault_;
 };
 
 }  // namespace backend

@@ -7,14 +7,13 @@
 #include <QPainter>
 #include <QRegion>
 
+#include "backend/ClientImage.h"
 #include "backend/qt/QtBackend.h"
+#include "backend/qt/QtGeometry.h"
 
 namespace backend {
 
 namespace {
-
-// What a client area shows before its first Present.
-constexpr Pixel kUnpainted = RgbPixel(0xF0, 0xF0, 0xF0);
 
 MouseButton ButtonOf(Qt::MouseButton button) {
   switch (button) {
@@ -44,8 +43,7 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
     : QWidget(nullptr),
       backend_(backend),
       listener_(listener),
-      image_(std::max(spec.clientWidth, 0), std::max(spec.clientHeight, 0)) {
-  FillPixels(image_, image_.bounds(), kUnpainted);
+      image_(UnpaintedClientImage(spec)) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (spec.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
@@ -65,14 +63,9 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
 }
 
 void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) {
-  if (image_.width() != client.width() || image_.height() != client.height()) {
-    image_.resize(client.width(), client.height(), kUnpainted);
-  }
+  TakePresented(image_, client, dirty);
   QRegion area;
-  for (const TRect& r : dirty) {
-    CopyPixels(image_, TPoint(r.Left, r.Top), client, r);
-    area += QRect(r.Left, r.Top, r.Width(), r.Height());
-  }
+  for (const TRect& r : dirty) area += ToQRect(r);
   // Painted at once, so that what the screen shows is current when the next handler runs
   // (a screen read in a click handler sees the last drag step).
   if (isVisible()) repaint(area);

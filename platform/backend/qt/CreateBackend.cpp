@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/BackendMessages.h"
 #include "backend/qt/QtBackend.h"
 #include "base/Exception.h"
 
@@ -27,14 +28,14 @@ bool DisplayReachable(std::string& why) {
 
   const std::string display = Env("DISPLAY");
   if (display.empty()) {
-    why = "cannot open a display (DISPLAY is not set)";
+    why = kDisplayNotSet;
     return false;
   }
   // Qt aborts the process when its X connection fails; ask first.
   xcb_connection_t* const connection = xcb_connect(display.c_str(), nullptr);
   const bool reachable = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
-  if (!reachable) why = "cannot open display \"" + display + "\"";
+  if (!reachable) why = DisplayUnreachable(display);
   return reachable;
 }
 

@@ -12,14 +12,13 @@
 #include <cstring>
 #include <utility>
 
+#include "backend/HandleLookup.h"
 #include "backend/qt/ClientWindow.h"
-#include "base/Exception.h"
+#include "backend/qt/QtGeometry.h"
 
 namespace backend {
 
 namespace {
-
-TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
 
 // Copies an image (any format) onto dst with its top-left at dstOrigin, row by row.
 void CopyImage(PixelBuffer& dst, TPoint dstOrigin, const QImage& image) {
@@ -57,17 +56,9 @@ QtBackend::~QtBackend() {
   app_.reset();
 }
 
-ClientWindow& QtBackend::Find(WindowId window) const {
-  const auto it = windows_.find(window);
-  if (it == windows_.end()) throw Exception("Invalid window handle");
-  return *it->second;
-}
+ClientWindow& QtBackend::Find(WindowId window) const { return *FindHandle(windows_, window); }
 
-QPushButton& QtBackend::FindButton(ButtonId button) const {
-  const auto it = buttons_.find(button);
-  if (it == buttons_.end()) throw Exception("Invalid window handle");
-  return *it->second;
-}
+QPushButton& QtBackend::FindButton(ButtonId button) const { return *FindHandle(buttons_, button); }
 
 WindowId QtBackend::CreateWindow(const WindowSpec& spec, WindowListener* listener) {
   const WindowId id = nextId_++;
@@ -113,7 +104,7 @@ ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std
                                  const FontSpec& font, bool focused) {
   ClientWindow& w = Find(window);
   auto* button = new QPushButton(QString::fromStdString(caption), &w);  // owned by w
-  button->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  button->setGeometry(ToQRect(bounds));
   QFont qfont(QString::fromStdString(font.name));
   qfont.setStyleHint(QFont::SansSerif);
   // A negative height is the character height in pixels; a positive one the cell height.
@@ -136,7 +127,7 @@ ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std
 }
 
 void QtBackend::SetButtonBounds(ButtonId button, const TRect& bounds) {
-  FindButton(button).setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  FindButton(button).setGeometry(ToQRect(bounds));
 }
 
 void QtBackend::SetButtonCaption(ButtonId button, const std::string& caption) {

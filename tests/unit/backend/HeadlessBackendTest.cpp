@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "backend/BackendMessages.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "base/Exception.h"
 
@@ -40,7 +42,7 @@ class Recorder : public WindowListener {
 
 // A 200 x 100 window whose frame starts at (50, 40): its client area starts at (54, 64). A
 // 40 x 20 button lies at client (150, 70).
-class HeadlessDesktopTest : public ::testing::Test {
+class HeadlessBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WindowSpec spec;
@@ -62,7 +64,7 @@ class HeadlessDesktopTest : public ::testing::Test {
   ButtonId button = 0;
 };
 
-TEST_F(HeadlessDesktopTest, FramePlacesTheClientAreaAwayFromTheWindowOrigin) {
+TEST_F(HeadlessBackendTest, FramePlacesTheClientAreaAwayFromTheWindowOrigin) {
   EXPECT_EQ(desktop.ClientToScreen(window, TPoint(0, 0)), kClient);
   EXPECT_EQ(desktop.ClientToScreen(window, TPoint(-5, 7)), Screen(-5, 7));
   EXPECT_EQ(desktop.FrameRect(window),
@@ -79,7 +81,7 @@ struct RoutingCase {
   std::vector<Event> expected;  // "click" events carry the button id in x when it is -1
 };
 
-TEST_F(HeadlessDesktopTest, RoutesInputLikeAnXServer) {
+TEST_F(HeadlessBackendTest, RoutesInputLikeAnXServer) {
   const RoutingCase cases[] = {
       {"move over the client area, no button held",
        [](B& d, TPoint c, ButtonId) { d.MouseMove(c.x + 10, c.y + 20); },
@@ -211,13 +213,13 @@ TEST_F(HeadlessDesktopTest, RoutesInputLikeAnXServer) {
   }
 }
 
-TEST_F(HeadlessDesktopTest, PointerStaysOnTheScreen) {
+TEST_F(HeadlessBackendTest, PointerStaysOnTheScreen) {
   desktop.MouseMove(-100, 5000);
   desktop.Run();
   EXPECT_EQ(desktop.Pointer(), TPoint(0, desktop.ScreenHeight() - 1));
 }
 
-TEST_F(HeadlessDesktopTest, QuitStopsTheLoopAndKeepsTheRestOfTheQueue) {
+TEST_F(HeadlessBackendTest, QuitStopsTheLoopAndKeepsTheRestOfTheQueue) {
   class Quitter : public Recorder {
    public:
     explicit Quitter(HeadlessBackend& d) : desktop(d) {}
@@ -241,7 +243,7 @@ TEST_F(HeadlessDesktopTest, QuitStopsTheLoopAndKeepsTheRestOfTheQueue) {
   EXPECT_EQ(recorder.events, (std::vector<Event>{{"move", 1, 1, N, 0}}));
 }
 
-TEST_F(HeadlessDesktopTest, AnExceptionFromAListenerLeavesRunWithTheRestQueued) {
+TEST_F(HeadlessBackendTest, AnExceptionFromAListenerLeavesRunWithTheRestQueued) {
   class Thrower : public Recorder {
     void ButtonClicked(ButtonId) override { throw Exception("boom"); }
   } thrower;
@@ -260,11 +262,48 @@ TEST_F(HeadlessDesktopTest, AnExceptionFromAListenerLeavesRunWithTheRestQueued) 
   EXPECT_EQ(recorder.events, (std::vector<Event>{{"move", 3, 4, N, 0}}));
 }
 
-TEST_F(HeadlessDesktopTest, ErrorBoxesAreRecordedAndAnswered) {
+TEST_F(HeadlessBackendTest, ErrorBoxesAreRecordedAndAnswered) {
   desktop.ShowErrorBox("caption", "text.");
   ASSERT_EQ(desktop.ErrorBoxes().size(), 1u);
   EXPECT_EQ(desktop.ErrorBoxes()[0].caption, "caption");
   EXPECT_EQ(desktop.ErrorBoxes()[0].text, "text.");
+}
+
+// --- Handles -----------------------------------------------------------------------------
+
+TEST_F(HeadlessBackendTest, RefusesHandlesThatNameNothing) {
+  const auto foreign = desktop.AddForeignWindow(Bounds(0, 0, 10, 10), RgbPixel(1, 2, 3));
+  desktop.RemoveForeignWindow(foreign);
+  desktop.DestroyWindow(window);  // and its button with it
+  const struct {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"a destroyed window", [&] { desktop.ShowWindow(window); }},
+      {"a destroyed window's button", [&] { desktop.SetButtonCaption(button, "x"); }},
+      {"a removed foreign window", [&] { desktop.RemoveForeignWindow(foreign); }},
+      {"a button never made", [&] { desktop.DestroyButton(999); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.call();
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), kInvalidHandle);
+    }
+  }
+}
+
+TEST_F(HeadlessBackendTest, DestroyingTheGrabbingWindowLetsTheGrabGo) {
+  desktop.MouseMove(Screen(10, 10).x, Screen(10, 10).y);
+  desktop.MousePress(L);
+  desktop.Run();
+  desktop.DestroyWindow(window);
+  desktop.MouseMove(Screen(20, 20).x, Screen(20, 20).y);
+  desktop.MouseRelease(L);
+  EXPECT_NO_THROW(desktop.Run());
+  EXPECT_EQ(recorder.events.size(), 2u);  // the move and the press before the window went
 }
 
 // --- The screen read ----------------------------------------------------------------------
@@ -275,7 +314,7 @@ PixelBuffer Solid(int w, int h, Pixel p) {
   return b;
 }
 
-TEST_F(HeadlessDesktopTest, ScreenShowsDesktopFrameClientButtonAndForeignWindows) {
+TEST_F(HeadlessBackendTest, ScreenShowsDesktopFrameClientButtonAndForeignWindows) {
   const Pixel red = RgbPixel(255, 0, 0);
   const Pixel foreign = RgbPixel(0, 200, 0);
   EXPECT_EQ(desktop.Screenshot().at(Screen(0, 0).x, Screen(0, 0).y), B::kUnpaintedColour);
@@ -314,7 +353,7 @@ TEST_F(HeadlessDesktopTest, ScreenShowsDesktopFrameClientButtonAndForeignWindows
   EXPECT_EQ(screen.at(50, 40), B::kFrameColour);
 }
 
-TEST_F(HeadlessDesktopTest, PresentTakesOnlyTheDirtyRectangle) {
+TEST_F(HeadlessBackendTest, PresentTakesOnlyTheDirtyRectangle) {
   const Pixel red = RgbPixel(255, 0, 0);
   const Pixel blue = RgbPixel(0, 0, 255);
   desktop.Present(window, Solid(200, 100, red), TRect(0, 0, 200, 100));
@@ -327,7 +366,7 @@ TEST_F(HeadlessDesktopTest, PresentTakesOnlyTheDirtyRectangle) {
   EXPECT_EQ(desktop.PresentCount(window), 2);
 }
 
-TEST_F(HeadlessDesktopTest, ReadsBeyondTheScreenAsBlackAndHiddenWindowsAsNothing) {
+TEST_F(HeadlessBackendTest, ReadsBeyondTheScreenAsBlackAndHiddenWindowsAsNothing) {
   const Pixel black = PixelFromColor(clBlack);
   WindowSpec spec;
   spec.outerLeft = 1200;
@@ -354,7 +393,7 @@ TEST_F(HeadlessDesktopTest, ReadsBeyondTheScreenAsBlackAndHiddenWindowsAsNothing
   EXPECT_EQ(before.at(10, 10), B::kDesktopColour);
 }
 
-TEST_F(HeadlessDesktopTest, AnInjectedFaultFailsTheNextScreenReadOnly) {
+TEST_F(HeadlessBackendTest, AnInjectedFaultFailsTheNextScreenReadOnly) {
   desktop.FailNextScreenRead("Screen read failed");
   PixelBuffer dst(4, 4);
   try {

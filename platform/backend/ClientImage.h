@@ -1,0 +1,32 @@
+#pragma once
+// The image a window keeps of its client area, the same in every backend: the window's size in
+// kUnpaintedColour until the first Present, then what each Present's dirty region brought.
+
+#include <algorithm>
+
+#include "backend/Backend.h"
+#include "graphics/DirtyRegion.h"
+#include "graphics/PixelBuffer.h"
+
+namespace backend {
+
+// What a client area shows before its first Present.
+inline constexpr Pixel kUnpaintedColour = RgbPixel(0xF0, 0xF0, 0xF0);
+
+// The image a window starts with, before its first Present: its client size, unpainted.
+inline PixelBuffer UnpaintedClientImage(const WindowSpec& spec) {
+  PixelBuffer image(std::max(spec.clientWidth, 0), std::max(spec.clientHeight, 0));
+  FillPixels(image, image.bounds(), kUnpaintedColour);
+  return image;
+}
+
+// Takes a Present: image follows client's size (pixels it gains are unpainted) and takes
+// client's pixels where dirty says they changed.
+inline void TakePresented(PixelBuffer& image, const PixelBuffer& client, const DirtyRegion& dirty) {
+  if (image.width() != client.width() || image.height() != client.height()) {
+    image.resize(client.width(), client.height(), kUnpaintedColour);
+  }
+  for (const TRect& r : dirty) CopyPixels(image, TPoint(r.Left, r.Top), client, r);
+}
+
+}  // namespace backend

@@ -1,0 +1,69 @@
+// What tests read off the headless desktop: its windows and buttons as they stand, and the
+// whole screen.
+
+#include "backend/headless/HeadlessBackend.h"
+
+namespace backend {
+
+std::vector<WindowId> HeadlessBackend::Windows() const {
+  std::vector<WindowId> ids;
+  for (const auto& entry : desktop_.windows()) ids.push_back(entry.first);
+  return ids;
+}
+
+std::optional<WindowId> HeadlessBackend::FindWindow(const std::string& caption) const {
+  for (const auto& [id, w] : desktop_.windows()) {
+    if (w.spec.caption == caption) return id;
+  }
+  return std::nullopt;
+}
+
+bool HeadlessBackend::IsVisible(WindowId window) const { return desktop_.window(window).visible; }
+
+std::string HeadlessBackend::Caption(WindowId window) const {
+  return desktop_.window(window).spec.caption;
+}
+
+TRect HeadlessBackend::ClientRect(WindowId window) const {
+  return DesktopWindows::ClientRect(desktop_.window(window));
+}
+
+TRect HeadlessBackend::FrameRect(WindowId window) const {
+  return DesktopWindows::FrameAround(ClientRect(window));
+}
+
+const PixelBuffer& HeadlessBackend::ClientImage(WindowId window) const {
+  return desktop_.window(window).image;
+}
+
+int HeadlessBackend::PresentCount(WindowId window) const { return desktop_.window(window).presents; }
+
+std::vector<ButtonId> HeadlessBackend::Buttons(WindowId window) const {
+  std::vector<ButtonId> ids;
+  for (const auto& [id, b] : desktop_.buttons()) {
+    if (b.window == window) ids.push_back(id);
+  }
+  return ids;
+}
+
+TRect HeadlessBackend::ButtonRect(ButtonId button) const {
+  return desktop_.ButtonRect(desktop_.button(button));
+}
+
+std::string HeadlessBackend::ButtonCaption(ButtonId button) const {
+  return desktop_.button(button).caption;
+}
+
+FontSpec HeadlessBackend::ButtonFont(ButtonId button) const { return desktop_.button(button).font; }
+
+bool HeadlessBackend::ButtonFocused(ButtonId button) const {
+  return desktop_.window(desktop_.button(button).window).focusedButton == button;
+}
+
+PixelBuffer HeadlessBackend::Screenshot() {
+  PixelBuffer screen(ScreenWidth(), ScreenHeight());
+  ReadScreen(TRect(0, 0, ScreenWidth(), ScreenHeight()), screen);
+  return screen;
+}
+
+}  // namespace backend
