@@ -47,7 +47,7 @@ void TBitmap::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
   Own().resize(width, height, kNewPixel);
-  filledWith_.reset();
+  known_.Forget();
   Modified();
 }
 
@@ -58,24 +58,17 @@ PixelBuffer& TBitmap::Own() {
 
 void TBitmap::FillAll(Pixel value) {
   // Already every pixel this value: nothing changes, and nothing needs repainting.
-  if (filledWith_ == value && drawn_.IsEmpty()) return;
+  if (known_.AllAre(value)) return;
   // Every pixel is overwritten: shared pixels need no copying first.
   if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(pixels_->width(), pixels_->height());
   FillPixels(*pixels_, pixels_->bounds(), value);
-  filledWith_ = value;
-  drawn_ = TRect();
+  known_.Filled(value);
   Modified();
 }
 
 PixelBuffer& TBitmap::PixelsWithin(const TRect& area) {
-  TRect inside;
-  if (filledWith_ && IntersectRect(inside, area, pixels_->bounds())) drawn_ = UnionRect(drawn_, inside);
+  known_.Drawn(area, pixels_->bounds());
   return Own();
-}
-
-std::optional<TBitmap::KnownPixels> TBitmap::Known() const {
-  if (!filledWith_) return std::nullopt;
-  return KnownPixels{*filledWith_, drawn_};
 }
 
 TColor TBitmap::GetTransparentColor() const {
@@ -116,8 +109,7 @@ void TBitmap::Assign(const TBitmap* source) {
   width_ = source->width_;
   height_ = source->height_;
   pixels_ = source->pixels_;  // shared until either writes
-  filledWith_ = source->filledWith_;
-  drawn_ = source->drawn_;
+  known_ = source->known_;
   pixelFormat_ = source->pixelFormat_;
   transparentColor_ = source->transparentColor_;
   transparentMode_ = source->transparentMode_;

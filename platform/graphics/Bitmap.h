@@ -4,12 +4,12 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "base/Object.h"
 #include "base/Property.h"
 #include "graphics/Canvas.h"
+#include "graphics/KnownFill.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Types.h"
 
@@ -44,11 +44,9 @@ class TBitmap : public TObject {
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;
   bool transparent_ = false;
-  // After a fill of the whole bitmap, every pixel outside drawn_ keeps the fill's value, so
-  // that drawing the bitmap transparently can leave out what it knows to be see-through.
-  // Unknown again once the pixels are handed out without a rectangle.
-  std::optional<Pixel> filledWith_;
-  TRect drawn_;
+  // What is known of pixels_; it goes with them when they are shared. Nothing is known once
+  // the pixels are handed out without a rectangle.
+  KnownFill known_;
   mutable std::unique_ptr<TCanvas> canvas_;
 
  public:
@@ -85,7 +83,7 @@ class TBitmap : public TObject {
 
   // Platform access to the pixels. Call Modified() after writing them directly.
   PixelBuffer& Pixels() {
-    filledWith_.reset();
+    known_.Forget();
     return Own();
   }
   const PixelBuffer& Pixels() const { return *pixels_; }
@@ -93,12 +91,8 @@ class TBitmap : public TObject {
   PixelBuffer& PixelsWithin(const TRect& area);
   // Sets every pixel to value.
   void FillAll(Pixel value);
-  // What is known of the pixels: outside `drawn` every pixel has the value `filled`.
-  struct KnownPixels {
-    Pixel filled;
-    TRect drawn;  // empty when every pixel has it
-  };
-  std::optional<KnownPixels> Known() const;
+  // What is known of the pixels without reading them.
+  const KnownFill& Known() const { return known_; }
   void Modified();
   // The pixel value left out when drawn transparently.
   Pixel TransparentPixel() const;
