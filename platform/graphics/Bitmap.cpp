@@ -12,21 +12,21 @@ int liveBitmaps = 0;
 // first asked for and deleted with the canvas.
 class TBitmapCanvas : public TCanvas {
  public:
-  explicit TBitmapCanvas(TBitmap* bitmap) : bitmap_(bitmap) {}
+  explicit TBitmapCanvas(PixelSurface* pixels) : pixels_(pixels) {}
   ~TBitmapCanvas() override {
     if (dc_) DeleteBitmapDC(dc_);
   }
 
  protected:
   HDC GetHandle() const override {
-    if (!dc_) dc_ = CreateBitmapDC(bitmap_);
+    if (!dc_) dc_ = CreateBitmapDC(pixels_);
     return dc_;
   }
   // A bitmap's canvas always draws on its bitmap.
   void SetHandle(HDC) override {}
 
  private:
-  TBitmap* bitmap_;
+  PixelSurface* pixels_;
   mutable HDC dc_ = nullptr;
 };
 
@@ -56,14 +56,13 @@ PixelBuffer& TBitmap::Own() {
   return *pixels_;
 }
 
-void TBitmap::FillAll(Pixel value) {
+PixelBuffer* TBitmap::PixelsToFill(Pixel value) {
   // Already every pixel this value: nothing changes, and nothing needs repainting.
-  if (known_.AllAre(value)) return;
+  if (known_.AllAre(value)) return nullptr;
   // Every pixel is overwritten: shared pixels need no copying first.
   if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(pixels_->width(), pixels_->height());
-  FillPixels(*pixels_, pixels_->bounds(), value);
   known_.Filled(value);
-  Modified();
+  return pixels_.get();
 }
 
 PixelBuffer& TBitmap::PixelsWithin(const TRect& area) {

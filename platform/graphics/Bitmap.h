@@ -11,6 +11,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/KnownFill.h"
 #include "graphics/PixelBuffer.h"
+#include "graphics/PixelSurface.h"
 #include "graphics/Types.h"
 
 // How the bitmap is saved; the pixels inside are always 32-bit. pfDevice is the display's.
@@ -18,7 +19,7 @@ enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit,
 // tmAuto takes the bottom-left pixel's colour as transparent; tmFixed uses TransparentColor.
 enum TTransparentMode { tmAuto, tmFixed };
 
-class TBitmap : public TObject {
+class TBitmap : public TObject, public PixelSurface {
   int GetWidth() const { return width_; }
   void SetWidth(int w);
   int GetHeight() const { return height_; }
@@ -81,19 +82,19 @@ class TBitmap : public TObject {
   // Raised after any change of size or pixels.
   std::function<void()> OnChange;
 
-  // Platform access to the pixels. Call Modified() after writing them directly.
+  // The pixels its canvas draws on, and platform access to them.
+  const PixelBuffer& Pixels() const override { return *pixels_; }
+  PixelBuffer& PixelsWithin(const TRect& area) override;
+  PixelBuffer* PixelsToFill(Pixel value) override;
+  // Raises OnChange.
+  void Modified() override;
+  // The pixels, for writing anywhere. Call Modified() after writing them.
   PixelBuffer& Pixels() {
     known_.Forget();
     return Own();
   }
-  const PixelBuffer& Pixels() const { return *pixels_; }
-  // The pixels, for writing inside area only.
-  PixelBuffer& PixelsWithin(const TRect& area);
-  // Sets every pixel to value.
-  void FillAll(Pixel value);
   // What is known of the pixels without reading them.
   const KnownFill& Known() const { return known_; }
-  void Modified();
   // The pixel value left out when drawn transparently.
   Pixel TransparentPixel() const;
   // The bits per pixel SaveToFile writes.
