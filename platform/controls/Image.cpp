@@ -57,12 +57,13 @@ bool TImage::ShowsKnownPixels(const TBitmap& bitmap, bool oneToOne, TRect& part)
   // Where a picture is known to hold its transparent colour nothing shows: only the part
   // drawn into since its last whole fill can.
   constexpr Pixel kRgb = 0x00FFFFFFu;
-  const std::optional<TBitmap::KnownPixels> known = bitmap.Known();
-  if (!known || (known->filled & kRgb) != (bitmap.TransparentPixel() & kRgb)) return true;
-  if (known->drawn.IsEmpty()) return false;
+  const KnownFill& known = bitmap.Known();
+  if (!known.Value() || (*known.Value() & kRgb) != (bitmap.TransparentPixel() & kRgb)) return true;
+  const TRect drawnPart = known.DrawnPart();
+  if (drawnPart.IsEmpty()) return false;
   if (!oneToOne) return true;  // scaled, the drawn part lands elsewhere: all of it is drawn
-  const TRect drawn(known->drawn.Left + Left(), known->drawn.Top + Top(), known->drawn.Right + Left(),
-                    known->drawn.Bottom + Top());
+  const TRect drawn(drawnPart.Left + Left(), drawnPart.Top + Top(), drawnPart.Right + Left(),
+                    drawnPart.Bottom + Top());
   return IntersectRect(part, part, drawn);
 }
 

@@ -12,21 +12,21 @@ int liveBitmaps = 0;
 // first asked for and deleted with the canvas.
 class TBitmapCanvas : public TCanvas {
  public:
-  explicit TBitmapCanvas(TBitmap* bitmap) : bitmap_(bitmap) {}
+  explicit TBitmapCanvas(PixelSurface* pixels) : pixels_(pixels) {}
   ~TBitmapCanvas() override {
     if (dc_) DeleteBitmapDC(dc_);
   }
 
  protected:
   HDC GetHandle() const override {
-    if (!dc_) dc_ = CreateBitmapDC(bitmap_);
+    if (!dc_) dc_ = CreateBitmapDC(pixels_);
     return dc_;
   }
   // A bitmap's canvas always draws on its bitmap.
   void SetHandle(HDC) override {}
 
  private:
-  TBitmap* bitmap_;
+  PixelSurface* pixels_;
   mutable HDC dc_ = nullptr;
 };
 
@@ -47,7 +47,7 @@ void TBitmap::SetSize(int width, int height) {
   width_ = width;
   height_ = height;
   Own().resize(width, height, kNewPixel);
-  filledWith_.reset();
+  known_.Forget();
   Modified();
 }
 
@@ -56,26 +56,18 @@ PixelBuffer& TBitmap::Own() {
   return *pixels_;
 }
 
-void TBitmap::FillAll(Pixel value) {
+PixelBuffer* TBitmap::PixelsToFill(Pixel value) {
   // Already every pixel this value: nothing changes, and nothing needs repainting.
-  if (filledWith_ == value && drawn_.IsEmpty()) return;
+  if (known_.AllAre(value)) return nullptr;
   // Every pixel is overwritten: shared pixels need no copying first.
   if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(pixels_->width(), pixels_->height());
-  FillPixels(*pixels_, pixels_->bounds(), value);
-  filledWith_ = value;
-  drawn_ = TRect();
-  Modified();
+  known_.Filled(value);
+  return pixels_.get();
 }
 
 PixelBuffer& TBitmap::PixelsWithin(const TRect& area) {
-  TRect inside;
-  if (filledWith_ && IntersectRect(inside, area, pixels_->bounds())) drawn_ = UnionRect(drawn_, inside);
+  known_.Drawn(area, pixels_->bounds());
   return Own();
-}
-
-std::optional<TBitmap::KnownPixels> TBitmap::Known() const {
-  if (!filledWith_) return std::nullopt;
-  return KnownPixels{*filledWith_, drawn_};
 }
 
 TColor TBitmap::GetTransparentColor() const {
@@ -116,8 +108,7 @@ void TBitmap::Assign(const TBitmap* source) {
   width_ = source->width_;
   height_ = source->height_;
   pixels_ = source->pixels_;  // shared until either writes
-  filledWith_ = source->filledWith_;
-  drawn_ = source->drawn_;
+  known_ = source->known_;
   pixelFormat_ = source->pixelFormat_;
   transparentColor_ = source->transparentColor_;
   transparentMode_ = source->transparentMode_;

@@ -4,13 +4,14 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "base/Object.h"
 #include "base/Property.h"
 #include "graphics/Canvas.h"
+#include "graphics/KnownFill.h"
 #include "graphics/PixelBuffer.h"
+#include "graphics/PixelSurface.h"
 #include "graphics/Types.h"
 
 // How the bitmap is saved; the pixels inside are always 32-bit. pfDevice is the display's.
@@ -18,7 +19,7 @@ enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit,
 // tmAuto takes the bottom-left pixel's colour as transparent; tmFixed uses TransparentColor.
 enum TTransparentMode { tmAuto, tmFixed };
 
-class TBitmap : public TObject {
+class TBitmap : public TObject, public PixelSurface {
   int GetWidth() const { return width_; }
   void SetWidth(int w);
   int GetHeight() const { return height_; }
@@ -44,11 +45,9 @@ class TBitmap : public TObject {
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;
   bool transparent_ = false;
-  // After a fill of the whole bitmap, every pixel outside drawn_ keeps the fill's value, so
-  // that drawing the bitmap transparently can leave out what it knows to be see-through.
-  // Unknown again once the pixels are handed out without a rectangle.
-  std::optional<Pixel> filledWith_;
-  TRect drawn_;
+  // What is known of pixels_; it goes with them when they are shared. Nothing is known once
+  // the pixels are handed out without a rectangle.
+  KnownFill known_;
   mutable std::unique_ptr<TCanvas> canvas_;
 
  public:
@@ -83,23 +82,19 @@ class TBitmap : public TObject {
   // Raised after any change of size or pixels.
   std::function<void()> OnChange;
 
-  // Platform access to the pixels. Call Modified() after writing them directly.
+  // The pixels its canvas draws on, and platform access to them.
+  const PixelBuffer& Pixels() const override { return *pixels_; }
+  PixelBuffer& PixelsWithin(const TRect& area) override;
+  PixelBuffer* PixelsToFill(Pixel value) override;
+  // Raises OnChange.
+  void Modified() override;
+  // The pixels, for writing anywhere. Call Modified() after writing them.
   PixelBuffer& Pixels() {
-    filledWith_.reset();
+    known_.Forget();
     return Own();
   }
-  const PixelBuffer& Pixels() const { return *pixels_; }
-  // The pixels, for writing inside area only.
-  PixelBuffer& PixelsWithin(const TRect& area);
-  // Sets every pixel to value.
-  void FillAll(Pixel value);
-  // What is known of the pixels: outside `drawn` every pixel has the value `filled`.
-  struct KnownPixels {
-    Pixel filled;
-    TRect drawn;  // empty when every pixel has it
-  };
-  std::optional<KnownPixels> Known() const;
-  void Modified();
+  // What is known of the pixels without reading them.
+  const KnownFill& Known() const { return known_; }
   // The pixel value left out when drawn transparently.
   Pixel TransparentPixel() const;
   // The bits per pixel SaveToFile writes.

@@ -33,7 +33,7 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   width_ = decoded.pixels.width();
   height_ = decoded.pixels.height();
   pixels_ = std::make_shared<PixelBuffer>(std::move(decoded.pixels));
-  filledWith_.reset();
+  known_.Forget();
   pixelFormat_ = FormatForBits(decoded.bitsPerPixel);
   Modified();
 }

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "graphics/Bitmap.h"
 #include "graphics/PixelBuffer.h"
+#include "graphics/PixelSurface.h"
 
 // A context draws on a bitmap's pixels or reads the whole screen.
 struct DeviceContext {
   enum class Kind { Bitmap, Screen };
   Kind kind;
-  TBitmap* bitmap = nullptr;
+  PixelSurface* pixels = nullptr;
   int stretchMode = BLACKONWHITE;
 };
 
@@ -46,7 +46,7 @@ int ReleaseDC(HWND window, HDC dc) {
 
 int OutstandingScreenDCs() { return g_outstandingScreenDCs; }
 
-HDC CreateBitmapDC(TBitmap* bitmap) { return new DeviceContext{DeviceContext::Kind::Bitmap, bitmap}; }
+HDC CreateBitmapDC(PixelSurface* pixels) { return new DeviceContext{DeviceContext::Kind::Bitmap, pixels}; }
 void DeleteBitmapDC(HDC dc) { delete dc; }
 
 int SetStretchBltMode(HDC dc, int mode) {
@@ -65,10 +65,10 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
   if (src->kind == DeviceContext::Kind::Bitmap) {
     // A bitmap without pixels has nothing to give: the destination stays as it was rather
     // than taking the black that stands for pixels outside a source.
-    const PixelBuffer& source = std::as_const(*src->bitmap).Pixels();
+    const PixelBuffer& source = src->pixels->Pixels();
     if (source.empty()) return 0;
     const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
-    PixelBuffer& target = dst->bitmap->PixelsWithin(dstRect);
+    PixelBuffer& target = dst->pixels->PixelsWithin(dstRect);
     if (&target == &source) {
       // A copy within one picture reads all of its source before writing any of it.
       PixelBuffer part(srcWidth, srcHeight);
@@ -79,12 +79,12 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     }
   } else {
     if (srcWidth <= 0 || srcHeight <= 0 || !g_screen) return 0;
-    PixelBuffer& target = dst->bitmap->PixelsWithin(dstRect);
+    PixelBuffer& target = dst->pixels->PixelsWithin(dstRect);
     const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
     if (dstRect == target.bounds() && dstRect.Width() == srcWidth && dstRect.Height() == srcHeight) {
       // One to one onto the whole bitmap: the screen is read straight into its pixels.
       g_screen->ReadScreen(srcRect, target);
-      dst->bitmap->Modified();
+      dst->pixels->Modified();
       return 1;
     }
     // Otherwise the screen is read into a buffer of the source rectangle's size, then
@@ -93,21 +93,23 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     g_screen->ReadScreen(srcRect, grabbed);
     StretchPixels(target, dstRect, grabbed, grabbed.bounds(), filter);
   }
-  dst->bitmap->Modified();
+  dst->pixels->Modified();
   return 1;
 }
 
 BOOL FillRect(HDC dc, const TRect& r, TColor color) {
   if (!dc || dc->kind != DeviceContext::Kind::Bitmap) return 0;
   const Pixel value = PixelFromColor(ColorToRGB(color));
-  TBitmap& bitmap = *dc->bitmap;
-  const TRect whole = std::as_const(bitmap).Pixels().bounds();
+  PixelSurface& surface = *dc->pixels;
+  const TRect whole = surface.Pixels().bounds();
   TRect covered;
   if (IntersectRect(covered, r, whole) && covered == whole) {
-    bitmap.FillAll(value);
-    return 1;
+    PixelBuffer* const target = surface.PixelsToFill(value);
+    if (!target) return 1;  // every pixel has the colour already: nothing changes
+    FillPixels(*target, whole, value);
+  } else {
+    FillPixels(surface.PixelsWithin(r), r, value);
   }
-  FillPixels(bitmap.PixelsWithin(r), r, value);
-  bitmap.Modified();
+  surface.Modified();
   return 1;
 }

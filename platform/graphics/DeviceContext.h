@@ -6,7 +6,7 @@
 #include "graphics/Types.h"
 
 class PixelBuffer;
-class TBitmap;
+class PixelSurface;
 
 struct DeviceContext;
 using HDC = DeviceContext*;
@@ -65,5 +65,5 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
 BOOL FillRect(HDC dc, const TRect& r, TColor color);
 
 // A context over a bitmap's pixels, owned by the bitmap's canvas (platform use).
-HDC CreateBitmapDC(TBitmap* bitmap);
+HDC CreateBitmapDC(PixelSurface* pixels);
 void DeleteBitmapDC(HDC dc);

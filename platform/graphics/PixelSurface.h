@@ -1,0 +1,24 @@
+#pragma once
+// PixelSurface: what a device context draws on. It hands out its pixels (rows and size) to
+// read, and to write within a rectangle or all at once, and is told after each write; what
+// the writes mean to the owner (copying shared pixels first, what is known of them, change
+// events) stays with the owner.
+
+#include "graphics/Types.h"
+
+class PixelBuffer;
+
+class PixelSurface {
+ public:
+  virtual ~PixelSurface() = default;
+
+  // The pixels as they are, for reading.
+  virtual const PixelBuffer& Pixels() const = 0;
+  // The pixels, for writing inside area only.
+  virtual PixelBuffer& PixelsWithin(const TRect& area) = 0;
+  // The pixels, for setting every one of them to value; their values before are of no use.
+  // nullptr when every pixel is known to have value already: the fill would change nothing.
+  virtual PixelBuffer* PixelsToFill(Pixel value) = 0;
+  // Called once after each write.
+  virtual void Modified() = 0;
+};

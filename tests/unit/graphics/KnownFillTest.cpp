@@ -1,0 +1,75 @@
+// What a bitmap knows of its pixels without reading them lets it leave out fills that change
+// nothing. That knowledge must narrow with every drawing and be dropped by every other kind of
+// write, or pixels that should change are left as they were.
+
+#include <gtest/gtest.h>
+
+#include "graphics/Bitmap.h"
+#include "graphics/KnownFill.h"
+
+namespace {
+
+constexpr Pixel kRed = RgbPixel(255, 0, 0);
+constexpr Pixel kBlue = RgbPixel(0, 0, 255);
+
+TEST(KnownFill, DrawingNarrowsWhatAFillMadeKnownUntilTheNextFill) {
+  const TRect bounds(0, 0, 10, 8);
+  KnownFill known;
+  EXPECT_FALSE(known.Value());
+  known.Filled(kRed);
+  EXPECT_TRUE(known.AllAre(kRed));
+  EXPECT_FALSE(known.AllAre(kBlue));
+
+  known.Drawn(TRect(10, 0, 20, 8), bounds);  // only touches the right edge
+  EXPECT_TRUE(known.AllAre(kRed));
+  known.Drawn(TRect(-5, -5, 2, 2), bounds);
+  known.Drawn(TRect(6, 4, 7, 5), bounds);
+  EXPECT_FALSE(known.AllAre(kRed));
+  EXPECT_EQ(known.Value(), kRed);
+  EXPECT_EQ(known.DrawnPart(), TRect(0, 0, 7, 5));  // clipped, and both parts held
+
+  known.Filled(kBlue);
+  EXPECT_TRUE(known.AllAre(kBlue));
+  known.Forget();
+  EXPECT_FALSE(known.Value());
+  EXPECT_FALSE(known.AllAre(kBlue));
+}
+
+TEST(BitmapFill, AWholeFillChangesNothingOnlyWhereEveryPixelIsKnownToHaveItsColour) {
+  TBitmap bitmap;
+  bitmap.SetSize(4, 3);
+  int changes = 0;
+  bitmap.OnChange = [&changes] { ++changes; };
+  // Reading through the const pixels leaves what is known as it is.
+  const auto at = [](const TBitmap& b, int x, int y) { return b.Pixels().at(x, y); };
+  // The number of changes a fill raises.
+  const auto fill = [&changes](TBitmap& b, TColor colour, const TRect& r) {
+    changes = 0;
+    b.Canvas->Brush->Color = colour;
+    b.Canvas->FillRect(r);
+    return changes;
+  };
+
+  EXPECT_EQ(fill(bitmap, clRed, Rect(0, 0, 4, 3)), 1);
+  EXPECT_EQ(fill(bitmap, clRed, Rect(-1, -1, 9, 9)), 0) << "red everywhere already";
+  EXPECT_EQ(fill(bitmap, clBlue, Rect(1, 1, 2, 2)), 1);
+  EXPECT_EQ(fill(bitmap, clRed, Rect(0, 0, 4, 3)), 1) << "over the blue part";
+  EXPECT_EQ(at(bitmap, 1, 1), kRed);
+
+  // The knowledge goes with pixels shared by Assign, and is dropped by a direct write and by
+  // a new size.
+  bitmap.Canvas->FillRect(Rect(0, 0, 4, 3));
+  TBitmap copy;
+  copy.Assign(&bitmap);
+  copy.OnChange = [&changes] { ++changes; };
+  EXPECT_EQ(fill(copy, clRed, Rect(0, 0, 4, 3)), 0);
+  copy.Pixels().row(2)[3] = kBlue;
+  copy.Modified();
+  EXPECT_EQ(fill(copy, clRed, Rect(0, 0, 4, 3)), 1);
+  EXPECT_EQ(at(copy, 3, 2), kRed);
+  copy.SetSize(5, 3);
+  EXPECT_EQ(fill(copy, clRed, Rect(0, 0, 5, 3)), 1);
+  EXPECT_EQ(at(copy, 4, 0), kRed);
+}
+
+}  // namespace
