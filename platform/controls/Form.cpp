@@ -139,7 +139,7 @@ void TForm::InsertControl(TControl* control) {
   const Child child{control, dynamic_cast<TGraphicControl*>(control), dynamic_cast<TButton*>(control)};
   controls_.push_back(child);
   if (child.button && window_ && control->Visible()) CreateButtonHandle(*child.button, false);
-  if (child.graphic && control->Visible()) Invalidate(control->BoundsRect);
+  if (child.Painted()) Invalidate(control->BoundsRect);
 }
 
 void TForm::RemoveControl(TControl* control) {
@@ -148,7 +148,7 @@ void TForm::RemoveControl(TControl* control) {
   const auto it = std::find_if(controls_.begin(), controls_.end(),
                                [control](const Child& c) { return c.control == control; });
   if (it == controls_.end()) return;
-  if (!destroying_ && it->graphic && control->Visible()) Invalidate(control->BoundsRect);
+  if (!destroying_ && it->Painted()) Invalidate(control->BoundsRect);
   if (capture_ == control) capture_ = nullptr;
   controls_.erase(it);
 }

@@ -143,6 +143,8 @@ class TForm : public TComponent, private backend::WindowListener {
     TControl* control;
     TGraphicControl* graphic;
     TButton* button;
+    // A visible picture control: painted by the form and found under the mouse.
+    bool Painted() const;
   };
 
   static TFormHost& FindHost(TComponent* owner);

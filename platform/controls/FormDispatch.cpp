@@ -60,11 +60,8 @@ void TForm::MouseEvent(const backend::MouseInput& input) {
 }
 
 TControl* TForm::ControlAt(int x, int y) const {
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    if (!it->graphic || !it->control->Visible()) continue;
-    const TRect r = it->control->BoundsRect;
-    if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return it->control;
-  }
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    if (it->Painted() && PtInRect(it->control->BoundsRect, TPoint(x, y))) return it->control;
   return nullptr;
 }
 
@@ -99,7 +96,7 @@ void TForm::DispatchRelease(const MouseTarget& target, const backend::MouseInput
   bool click = false;
   if (*button == mbLeft && capture_) {
     capture_ = nullptr;
-    click = p.x >= 0 && p.y >= 0 && p.x < control->Width && p.y < control->Height;
+    click = PtInRect(Bounds(0, 0, control->Width, control->Height), p);
   }
   if (click) {
     Guarded(control, [&] { control->Click(); });

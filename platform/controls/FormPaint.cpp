@@ -5,6 +5,8 @@
 
 #include "controls/Form.h"
 
+bool TForm::Child::Painted() const { return graphic && control->Visible(); }
+
 void TForm::Invalidate(const TRect& r) {
   // Only the client area is ever composed; a control reaching far past it adds no more.
   TRect inside;
@@ -31,7 +33,7 @@ void TForm::FillBackground(const TRect& area) {
   // only the bands of the area around that part are filled.
   TRect hole;
   for (const Child& child : controls_) {
-    if (!child.graphic || !child.control->Visible() || !IntersectRect(hole, area, child.control->BoundsRect))
+    if (!child.Painted() || !IntersectRect(hole, area, child.control->BoundsRect))
       continue;
     if (!child.graphic->CoversOpaquely(hole)) break;
     FillPixels(buffer_, TRect(area.Left, area.Top, area.Right, hole.Top), colour);
@@ -49,7 +51,7 @@ void TForm::Compose(const TRect& area) {
   auto first = controls_.begin();
   bool covered = false;
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    if (it->graphic && it->control->Visible() && it->graphic->CoversOpaquely(area)) {
+    if (it->Painted() && it->graphic->CoversOpaquely(area)) {
       first = std::prev(it.base());
       covered = true;
       break;
@@ -57,7 +59,7 @@ void TForm::Compose(const TRect& area) {
   }
   if (!covered) FillBackground(area);
   for (auto it = first; it != controls_.end(); ++it) {
-    if (!it->graphic || !it->control->Visible()) continue;
+    if (!it->Painted()) continue;
     TRect clip;
     if (IntersectRect(clip, area, it->control->BoundsRect)) it->graphic->Paint(buffer_, clip);
   }

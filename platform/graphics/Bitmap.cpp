@@ -14,12 +14,12 @@ class TBitmapCanvas : public TCanvas {
  public:
   explicit TBitmapCanvas(PixelSurface* pixels) : pixels_(pixels) {}
   ~TBitmapCanvas() override {
-    if (dc_) DeleteBitmapDC(dc_);
+    if (dc_) DeleteSurfaceDC(dc_);
   }
 
  protected:
   HDC GetHandle() const override {
-    if (!dc_) dc_ = CreateBitmapDC(pixels_);
+    if (!dc_) dc_ = CreateSurfaceDC(pixels_);
     return dc_;
   }
   // A bitmap's canvas always draws on its bitmap.

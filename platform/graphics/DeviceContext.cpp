@@ -7,7 +7,7 @@
 
 // A context draws on a bitmap's pixels or reads the whole screen.
 struct DeviceContext {
-  enum class Kind { Bitmap, Screen };
+  enum class Kind { Surface, Screen };
   Kind kind;
   PixelSurface* pixels = nullptr;
   int stretchMode = BLACKONWHITE;
@@ -46,8 +46,8 @@ int ReleaseDC(HWND window, HDC dc) {
 
 int OutstandingScreenDCs() { return g_outstandingScreenDCs; }
 
-HDC CreateBitmapDC(PixelSurface* pixels) { return new DeviceContext{DeviceContext::Kind::Bitmap, pixels}; }
-void DeleteBitmapDC(HDC dc) { delete dc; }
+HDC CreateSurfaceDC(PixelSurface* pixels) { return new DeviceContext{DeviceContext::Kind::Surface, pixels}; }
+void DeleteSurfaceDC(HDC dc) { delete dc; }
 
 int SetStretchBltMode(HDC dc, int mode) {
   if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
@@ -58,11 +58,11 @@ int GetStretchBltMode(HDC dc) { return dc ? dc->stretchMode : 0; }
 
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop) {
-  if (!dst || !src || rop != SRCCOPY || dst->kind != DeviceContext::Kind::Bitmap) return 0;
+  if (!dst || !src || rop != SRCCOPY || dst->kind != DeviceContext::Kind::Surface) return 0;
   const TRect dstRect = Bounds(x, y, width, height);
   const StretchFilter filter =
       dst->stretchMode == HALFTONE ? StretchFilter::Average : StretchFilter::Nearest;
-  if (src->kind == DeviceContext::Kind::Bitmap) {
+  if (src->kind == DeviceContext::Kind::Surface) {
     // A bitmap without pixels has nothing to give: the destination stays as it was rather
     // than taking the black that stands for pixels outside a source.
     const PixelBuffer& source = src->pixels->Pixels();
@@ -98,7 +98,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
 }
 
 BOOL FillRect(HDC dc, const TRect& r, TColor color) {
-  if (!dc || dc->kind != DeviceContext::Kind::Bitmap) return 0;
+  if (!dc || dc->kind != DeviceContext::Kind::Surface) return 0;
   const Pixel value = PixelFromColor(ColorToRGB(color));
   PixelSurface& surface = *dc->pixels;
   const TRect whole = surface.Pixels().bounds();

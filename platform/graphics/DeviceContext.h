@@ -64,6 +64,6 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
 // screen context.
 BOOL FillRect(HDC dc, const TRect& r, TColor color);
 
-// A context over a bitmap's pixels, owned by the bitmap's canvas (platform use).
-HDC CreateBitmapDC(PixelSurface* pixels);
-void DeleteBitmapDC(HDC dc);
+// A context over a pixel surface (a bitmap's pixels), owned by the bitmap (platform use).
+HDC CreateSurfaceDC(PixelSurface* pixels);
+void DeleteSurfaceDC(HDC dc);

@@ -40,6 +40,16 @@ bool IntersectRect(TRect& dst, const TRect& a, const TRect& b);
 // The smallest rectangle holding both; an empty operand is ignored.
 TRect UnionRect(const TRect& a, const TRect& b);
 
+// Whether p lies in r (Right and Bottom excluded).
+constexpr bool PtInRect(const TRect& r, TPoint p) {
+  return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom;
+}
+
+// r moved by (dx, dy).
+constexpr TRect OffsetRect(const TRect& r, int dx, int dy) {
+  return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
+}
+
 // number * numerator / denominator without overflow in between, rounded to the nearest
 // integer with halves away from zero (2.5 gives 3, -2.5 gives -3). -1 when denominator is 0
 // or the result does not fit in an int.

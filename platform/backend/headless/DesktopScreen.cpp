@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "backend/headless/RectMath.h"
 #include "base/Exception.h"
+#include "graphics/Types.h"
 
 namespace backend {
 
@@ -14,7 +14,7 @@ namespace {
 void FillOnScreen(PixelBuffer& dst, TPoint origin, const TRect& rect, const TRect& clip,
                   Pixel colour) {
   TRect visible;
-  if (IntersectRect(visible, rect, clip)) FillPixels(dst, Offset(visible, -origin.x, -origin.y), colour);
+  if (IntersectRect(visible, rect, clip)) FillPixels(dst, OffsetRect(visible, -origin.x, -origin.y), colour);
 }
 
 // Draws one of our windows: frame, title bar, client image, and its native buttons clipped to
@@ -30,10 +30,10 @@ void DrawWindow(PixelBuffer& dst, TPoint origin, const TRect& screen, const Desk
   TRect shown;
   if (!IntersectRect(shown, client, screen)) return;
   CopyPixels(dst, TPoint(shown.Left - origin.x, shown.Top - origin.y), w.image,
-             Offset(shown, -client.Left, -client.Top));
+             OffsetRect(shown, -client.Left, -client.Top));
   for (const auto& [buttonId, b] : desktop.buttons()) {
     if (b.window != id) continue;
-    const TRect face = Offset(b.bounds, client.Left, client.Top);
+    const TRect face = OffsetRect(b.bounds, client.Left, client.Top);
     FillOnScreen(dst, origin, face, shown, DesktopScreen::kButtonBorderColour);
     FillOnScreen(dst, origin, TRect(face.Left + 1, face.Top + 1, face.Right - 1, face.Bottom - 1),
                  shown, DesktopScreen::kButtonFaceColour);

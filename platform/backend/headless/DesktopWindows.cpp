@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "backend/ClientImage.h"
-#include "backend/headless/RectMath.h"
+#include "graphics/Types.h"
 
 namespace backend {
 
@@ -71,28 +71,28 @@ TRect DesktopWindows::FrameAround(const TRect& client) {
 
 TRect DesktopWindows::ButtonRect(const Button& button) const {
   const TRect client = ClientRect(window(button.window));
-  return Offset(button.bounds, client.Left, client.Top);
+  return OffsetRect(button.bounds, client.Left, client.Top);
 }
 
 DesktopWindows::Hit DesktopWindows::HitTest(TPoint screen) const {
   for (auto layer = stack_.rbegin(); layer != stack_.rend(); ++layer) {
     if (layer->foreign) {
-      if (Contains(foreign_.at(layer->id).rect, screen)) return Hit{};
+      if (PtInRect(foreign_.at(layer->id).rect, screen)) return Hit{};
       continue;
     }
     const WindowId id = layer->id;
     const TRect client = ClientRect(windows_.at(id));
-    if (Contains(client, screen)) {
+    if (PtInRect(client, screen)) {
       const TPoint local(screen.x - client.Left, screen.y - client.Top);
       // Later buttons lie above earlier ones.
       for (auto b = buttons_.rbegin(); b != buttons_.rend(); ++b) {
-        if (b->second.window == id && Contains(b->second.bounds, local)) {
+        if (b->second.window == id && PtInRect(b->second.bounds, local)) {
           return Hit{Target::Button, id, b->first};
         }
       }
       return Hit{Target::Client, id, 0};
     }
-    if (Contains(FrameAround(client), screen)) return Hit{};
+    if (PtInRect(FrameAround(client), screen)) return Hit{};
   }
   return Hit{};
 }
