@@ -90,12 +90,16 @@ class ReplacementFile {
   bool valid() const { return fd_.valid(); }
   int fd() const { return fd_.get(); }
 
-  // Flushes the contents to the disk; false when that fails.
-  bool Flush() { return ::fsync(fd_.get()) == 0; }
-  // Renames the flushed file over the target; false when that cannot be done.
+  // Flushes the contents to the disk, gives an unnamed file its hidden name now that it is
+  // complete, and closes it; false when flushing or closing fails (a write error).
+  bool Finish() {
+    const bool flushed = ::fsync(fd_.get()) == 0;
+    if (flushed && name_.empty()) Name();
+    return fd_.Close() && flushed;
+  }
+  // Renames the finished file over the target; false when that cannot be done.
   bool Commit(const std::string& target) {
-    if (name_.empty() && !Name()) return false;
-    if (!fd_.Close() || ::rename(name_.c_str(), target.c_str()) != 0) return false;
+    if (name_.empty() || ::rename(name_.c_str(), target.c_str()) != 0) return false;
     name_.clear();
     return true;
   }
@@ -103,23 +107,23 @@ class ReplacementFile {
  private:
   std::string ProcPath() const { return "/proc/self/fd/" + std::to_string(fd_.get()); }
 
-  // Gives the unnamed file a hidden name beside the target.
-  bool Name() {
+  // Gives the unnamed file a hidden name beside the target; it stays unnamed (and so cannot
+  // be committed) when no name can be made.
+  void Name() {
     const std::string proc = ProcPath();
     for (int i = 0; i < HiddenNames::kAttempts; ++i) {
       std::string name = names_.Next();
       if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         name_ = std::move(name);
-        return true;
+        return;
       }
-      if (errno != EEXIST) return false;
+      if (errno != EEXIST) return;
     }
-    return false;
   }
 
   HiddenNames names_;
   FileDescriptor fd_;
-  std::string name_;  // empty while the file has no name, or once it is the target
+  std::string name_;  // empty while the file has no name, and once it is the target
 };
 
 // Writes a regular file in place. The whole size is reserved before anything is written, so
@@ -171,6 +175,6 @@ void SaveFileSafely(const std::string& fileName, std::uint64_t size, const std::
     }
   }
   write(replacement.fd());
-  if (!replacement.Flush()) ThrowWriteError();
+  if (!replacement.Finish()) ThrowWriteError();
   if (!replacement.Commit(target)) ThrowCannotCreate(fileName);
 }
