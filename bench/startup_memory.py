@@ -37,7 +37,7 @@ from xsession import Display, send_close_request, wait_exit  # noqa: E402
 CAPTION = "Quenmark Demo"
 BIG = 8000
 RUNS_SMALL = 7
-RUNS_BIG = 3
+RUNS_BIG = 5
 MIB = 1024 * 1024
 
 
@@ -53,6 +53,9 @@ def write_background(path, side):
         for y in range(0, side, 16):
             block = b"".join(base[(y + i) % 251:] + base[:(y + i) % 251] for i in range(min(16, side - y)))
             f.write(block)
+        # On the disk before any run, so that no run shares the machine with its write-back.
+        f.flush()
+        os.fsync(f.fileno())
 
 
 def caption_of(window):
@@ -120,8 +123,14 @@ def main():
         with Display(first=200) as xvfb, closing(display.Display(xvfb.name)) as d:
             run_once(xvfb, d, program, small)  # warms the file cache and the X server
             small_runs = [run_once(xvfb, d, program, small) for _ in range(RUNS_SMALL)]
-            big_runs = [run_once(xvfb, d, program, big) for _ in range(RUNS_BIG)]
-        peer_runs = [run_peer(peer, os.path.join(big, "back.bmp")) for _ in range(RUNS_BIG)]
+            # The big start and its peer take turns, after one untimed round, so that both meet
+            # the same state of the machine (file cache, free huge pages).
+            run_once(xvfb, d, program, big)
+            run_peer(peer, os.path.join(big, "back.bmp"))
+            big_runs, peer_runs = [], []
+            for _ in range(RUNS_BIG):
+                big_runs.append(run_once(xvfb, d, program, big))
+                peer_runs.append(run_peer(peer, os.path.join(big, "back.bmp")))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     pixels = BIG * BIG * 4 / MIB
