@@ -8,11 +8,14 @@ corner, so that all four foreground layers show, as in demo_bench's drag step. T
 one-pixel moves there and back are sent through XTest in one burst, and the program's CPU
 time (user and system, of all its threads, from /proc) is read before the burst and once the program has gone
 quiet after it. Qt may merge moves that arrive together, as it does for a user, so the
-figure is per move sent.
+figure is per move sent. A second line sends PACED_MOVES moves one at a time, each after a
+round trip to the X server and a short pause, so that nearly every one is handled on its own:
+what one handled move costs the program.
 
 Usage: real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON
 Prints:
   real drag step 360x280+140x110: ours X ms CPU per move sent, headless Y ms, ratio R
+  real drag step 360x280+140x110 paced: ours X ms CPU per move sent, headless Y ms, ratio R
 """
 import json
 import os
@@ -31,6 +34,8 @@ from xsession import Display, send_close_request, wait_exit  # noqa: E402
 
 CAPTION = "Quenmark Demo"
 MOVES = 4000
+PACED_MOVES = 1000
+PACE_S = 0.0005
 
 
 def picture_size(path):
@@ -77,7 +82,7 @@ def headless_median(path, case):
     raise RuntimeError(f"{case} is not in {path}")
 
 
-def measure(program, folder, back, fore):
+def measure(program, folder, back, fore, moves, pace_s):
     with Display(first=230) as xvfb, closing(display.Display(xvfb.name)) as d:
         proc = xvfb.start(program, cwd=folder)
         try:
@@ -100,8 +105,11 @@ def measure(program, folder, back, fore):
             move(target)
             d.sync()
             before = wait_quiet(proc.pid)
-            for i in range(MOVES):
+            for i in range(moves):
                 move((target[0] + i % 2, target[1] + i % 2))
+                if pace_s:
+                    d.sync()
+                    time.sleep(pace_s)
             d.sync()
             after = wait_quiet(proc.pid)
             xtest.fake_input(d, X.ButtonRelease, 1)
@@ -109,7 +117,7 @@ def measure(program, folder, back, fore):
             send_close_request(d, d.create_resource_object("window", int(window)))
             if wait_exit(proc, 20) is None:
                 raise RuntimeError("the program did not end after a close request")
-            return (after - before) / MOVES
+            return (after - before) / moves
         finally:
             if proc.poll() is None:
                 proc.kill()
@@ -125,12 +133,13 @@ def main():
     try:
         for picture in ("back.bmp", "fore.bmp"):
             shutil.copy(os.path.join(samples, picture), work)
-        ours = measure(program, work, back, fore)
+        burst = measure(program, work, back, fore, MOVES, 0)
+        paced = measure(program, work, back, fore, PACED_MOVES, PACE_S)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print(f"real drag step {name}: ours {ours:.3f} ms CPU per move sent, headless {headless:.3f} ms, "
-          f"ratio {ours / headless:.2f}")
-
+    for label, ours in ((name, burst), (name + " paced", paced)):
+        print(f"real drag step {label}: ours {ours:.3f} ms CPU per move sent, headless {headless:.3f} ms, "
+              f"ratio {ours / headless:.2f}")
 
 if __name__ == "__main__":
     main()
