@@ -5,6 +5,7 @@ xdotool, and the close request a window manager would send."""
 import contextlib
 import os
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -234,3 +235,12 @@ def run_tests(tests):
             print(f"FAILED: {name}: {failure}")
     print(f"{len(tests) - failures} passed, {failures} failed")
     return 1 if failures else 0
+
+
+def run_script(doc, tests_for):
+    """The entry of a script whose one argument is the program under test: runs the tests
+    tests_for(program) gives, or prints doc and returns 2 when the argument is missing."""
+    if len(sys.argv) != 2:
+        print(doc)
+        return 2
+    return run_tests(tests_for(os.path.abspath(sys.argv[1])))

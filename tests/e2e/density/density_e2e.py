@@ -17,7 +17,7 @@ sys.path.insert(0, E2E)
 sys.path.insert(0, os.path.join(E2E, "demo"))
 import bmpfile  # noqa: E402
 from demo_e2e import CLIENT_ORIGIN, click_merge, error_box_then_window, make_pictures  # noqa: E402
-from xsession import Display, Program, check, run_tests  # noqa: E402
+from xsession import Display, Program, check, run_script  # noqa: E402
 
 DPI = 192
 SCREEN = (2048, 1536)  # room for the doubled window at its designed place
@@ -100,16 +100,11 @@ def test_failed_load_merges_the_doubled_designed_square(display, binary):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    return run_tests([
+    return run_script(__doc__, lambda binary: [
         ("the layout doubled at 192 dpi", lambda: on_dense_display(test_doubled_layout, binary)),
         ("a failed load merges the doubled designed square",
          lambda: on_dense_display(test_failed_load_merges_the_doubled_designed_square, binary)),
     ])
-
 
 if __name__ == "__main__":
     sys.exit(main())

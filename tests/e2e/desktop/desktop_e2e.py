@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(E2E, "demo"))
 import bmpfile  # noqa: E402
 from demo_e2e import (BACK, CLIENT_SIZE, click_merge, drag_over_corner, expected_merge,  # noqa: E402
                       make_pictures, wait_merge)
-from xsession import Program, check, on_display, run_tests  # noqa: E402
+from xsession import Program, check, on_display, run_script  # noqa: E402
 
 FRAME_ORIGIN = (192, 107)  # the outer top-left corner of the window manager's frame
 FROM_PAGER = 2  # the source indication of requests made for the user, as a pager makes them
@@ -172,17 +172,12 @@ def test_space_on_focused_merge(display, binary):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    binary = os.path.abspath(sys.argv[1])
-    return run_tests([
+    return run_script(__doc__, lambda binary: [
         ("frame place, fixed size", lambda: on_desktop(test_frame_and_fixed_size, binary)),
         ("drag across a corner, Merge saves the screen",
          lambda: on_desktop(test_drag_and_merge_match_screen, binary)),
         ("Space on the focused Merge button", lambda: on_desktop(test_space_on_focused_merge, binary)),
     ])
-
 
 if __name__ == "__main__":
     sys.exit(main())
