@@ -75,8 +75,17 @@ class TControl : public TComponent {
 };
 
 class TGraphicControl : public TControl {
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool value) { enabled_ = value; }
+
+  bool enabled_ = true;
+
  public:
   explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
+
+  // A disabled control paints as an enabled one does but takes no mouse input: its form
+  // passes the mouse over it to the enabled control beneath.
+  Property<TGraphicControl, bool, &TGraphicControl::GetEnabled, &TGraphicControl::SetEnabled> Enabled{this};
 
   // Draws the control into its form's client image; clip (client pixels) lies inside the
   // control's bounds and the image, and nothing outside it may change.

@@ -143,8 +143,10 @@ class TForm : public TComponent, private backend::WindowListener {
     TControl* control;
     TGraphicControl* graphic;
     TButton* button;
-    // A visible picture control: painted by the form and found under the mouse.
+    // A visible picture control: painted by the form.
     bool Painted() const;
+    // A visible, enabled picture control: found under the mouse.
+    bool TakesMouse() const;
   };
 
   static TFormHost& FindHost(TComponent* owner);
@@ -156,7 +158,7 @@ class TForm : public TComponent, private backend::WindowListener {
     TControl* control = nullptr;
     TPoint point;
   };
-  // The topmost visible picture control at x, y (client pixels), or none.
+  // The topmost picture control at x, y (client pixels) that takes the mouse, or none.
   TControl* ControlAt(int x, int y) const;
   // The control holding the capture, or else the one under client; no control when there is
   // neither.

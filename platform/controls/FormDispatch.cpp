@@ -1,6 +1,6 @@
 // The form's mouse dispatch: raw input in client pixels goes to the control holding the
-// capture or else to the topmost visible picture control under the point, in that control's
-// own pixels. A left press captures the mouse for the control pressed until the left release.
+// capture or else to the topmost visible, enabled picture control under the point, in that
+// control's own pixels. A left press captures the mouse for the control pressed until the left release.
 
 #include <optional>
 
@@ -59,9 +59,11 @@ void TForm::MouseEvent(const backend::MouseInput& input) {
   Guarded(this, [this] { UpdateScreen(); });
 }
 
+bool TForm::Child::TakesMouse() const { return Painted() && graphic->Enabled(); }
+
 TControl* TForm::ControlAt(int x, int y) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
-    if (it->Painted() && PtInRect(it->control->BoundsRect, TPoint(x, y))) return it->control;
+    if (it->TakesMouse() && PtInRect(it->control->BoundsRect, TPoint(x, y))) return it->control;
   return nullptr;
 }
 

@@ -84,9 +84,10 @@ const std::array<PropertyEntry<TControl>, 9> kControlProperties{{
     {"OnClick", [](TControl& t, V v, C c) { t.OnClick = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
 }};
 
-const std::array<PropertyEntry<TImage>, 2> kImageProperties{{
+const std::array<PropertyEntry<TImage>, 3> kImageProperties{{
     {"Stretch", [](TImage& t, V v, C) { t.Stretch = AsBoolean(v); }},
     {"Transparent", [](TImage& t, V v, C) { t.Transparent = AsBoolean(v); }},
+    {"Enabled", [](TImage& t, V v, C) { t.Enabled = AsBoolean(v); }},
 }};
 
 const std::array<PropertyEntry<TButton>, 2> kButtonProperties{{

@@ -175,6 +175,21 @@ TEST(DispatchTest, HiddenAndDestroyedControlsGetNothing) {
   EXPECT_EQ(f.log, (std::vector<std::string>{"A move 35,35", "A down left 35,35 Left"}));
 }
 
+// A disabled control takes no mouse input: the mouse passes over it to the control beneath,
+// which a left press there captures as usual; where nothing lies beneath, nothing gets it.
+TEST(DispatchTest, ADisabledControlLetsTheMouseThroughToTheOneBeneath) {
+  DispatchForm f;
+  f.b->Enabled = false;
+  f.host.backend.Mouse(kMove, kNone, 0, 45, 45);
+  f.host.backend.Mouse(kPress, kLeft, kLeftHeld, 45, 45);
+  f.host.backend.Mouse(kMove, kNone, kLeftHeld, 80, 80);
+  f.host.backend.Mouse(kRelease, kLeft, 0, 50, 50);
+  f.host.backend.Mouse(kPress, kRight, kRightHeld, 80, 80);  // only the disabled control here
+  f.host.backend.Mouse(kRelease, kRight, 0, 80, 80);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"A move 35,35", "A down left 35,35 Left", "A move 70,70 Left",
+                                             "A click", "A up left 40,40"}));
+}
+
 // Every exception escaping a handler is reported once, with the control as sender, and the
 // dispatch carries on: the capture holds, the next handlers run, the screen is updated.
 TEST(DispatchTest, HandlerExceptionsAreReportedOnceAndDispatchCarriesOn) {

@@ -82,6 +82,8 @@ TEST(FormDescriptionTest, BuildsTheFormItsControlsAndBindings) {
   EXPECT_TRUE(form->Back->Stretch());
   EXPECT_FALSE(form->Back->Transparent());
   EXPECT_TRUE(form->Front->Transparent());
+  EXPECT_FALSE(form->Back->Enabled());
+  EXPECT_TRUE(form->Front->Enabled());
   EXPECT_EQ(form->Go->Caption(), "Go");
   EXPECT_EQ(form->Go->TabOrder(), 1);
   EXPECT_EQ(form->Go->Parent(), form);
