@@ -143,7 +143,8 @@ void TForm1::Image2MouseMove(TObject* /*Sender*/, TShiftState Shift, int X, int 
   }
 
   // Every layer that overlaps the background shows only the part of the foreground that
-  // belongs over it; bounds are all taken before anything is drawn.
+  // belongs over it, and a parked copy shows nothing wherever it stands; bounds are all taken
+  // before anything is drawn.
   const TRect back = BoundsOf(Image1);
   struct LayerToDraw {
     TImage* image;
@@ -156,8 +157,12 @@ void TForm1::Image2MouseMove(TObject* /*Sender*/, TShiftState Shift, int X, int 
                                 {Image5, Layer::Diagonal, BoundsOf(Image5)}};
   for (const LayerToDraw& layer : layers) {
     TCanvas* const canvas = layer.image->Canvas;
+    const bool parked =
+        layer.kind != Layer::Foreground && !CopyPlaced(layer.kind, HorzOverlap, VertOverlap);
     TRect overlap;
-    if (IntersectRect(overlap, back, layer.bounds)) {
+    if (parked) {
+      canvas->FillRect(WholeLayer(layer.image));
+    } else if (IntersectRect(overlap, back, layer.bounds)) {
       canvas->FillRect(WholeLayer(layer.image));
       if (const auto visible =
               VisiblePart(layer.kind, HorzOverlap, VertOverlap, overlap, layer.bounds))

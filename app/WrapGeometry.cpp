@@ -16,17 +16,31 @@ AxisStep StepAxis(int start, int length, int delta, int clientStart, int clientE
   return {proposed, ClassifySpan(proposed, length, backStart, backLength)};
 }
 
+bool CopyPlaced(Layer copy, OverlapState h, OverlapState v) {
+  const bool hStraddles = h == -1 || h == 1;
+  const bool vStraddles = v == -1 || v == 1;
+  switch (copy) {
+    case Layer::Horizontal:
+      return hStraddles && v != 2;
+    case Layer::Vertical:
+      return vStraddles && h != 2;
+    case Layer::Diagonal:
+      return hStraddles && vStraddles;
+    case Layer::Foreground:
+      break;
+  }
+  return false;
+}
+
 CopyPlacement PlaceWrapCopies(OverlapState h, OverlapState v, TPoint foreground, int backWidth,
                               int backHeight) {
-  const bool hPlaced = h == -1 || h == 1;
-  const bool vPlaced = v == -1 || v == 1;
   const int dx = h == -1 ? backWidth : -backWidth;
   const int dy = v == -1 ? backHeight : -backHeight;
   const TPoint parked(0, 0);
   CopyPlacement placement{parked, parked, parked};
-  if (hPlaced && v != 2) placement.horizontal = TPoint(foreground.x + dx, foreground.y);
-  if (vPlaced && h != 2) placement.vertical = TPoint(foreground.x, foreground.y + dy);
-  if (hPlaced && vPlaced) placement.diagonal = TPoint(foreground.x + dx, foreground.y + dy);
+  if (CopyPlaced(Layer::Horizontal, h, v)) placement.horizontal = TPoint(foreground.x + dx, foreground.y);
+  if (CopyPlaced(Layer::Vertical, h, v)) placement.vertical = TPoint(foreground.x, foreground.y + dy);
+  if (CopyPlaced(Layer::Diagonal, h, v)) placement.diagonal = TPoint(foreground.x + dx, foreground.y + dy);
   return placement;
 }
 

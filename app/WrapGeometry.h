@@ -27,9 +27,16 @@ struct AxisStep {
 AxisStep StepAxis(int start, int length, int delta, int clientStart, int clientEnd, int backStart,
                   int backLength);
 
+// The four foreground layers, which differ in how their visible part is measured.
+enum class Layer { Foreground, Horizontal, Vertical, Diagonal };
+
+// Whether a wrap copy (Horizontal, Vertical or Diagonal) has a place for the overlap states h
+// and v. One that has none is parked: it stands at (0, 0) and shows nothing.
+bool CopyPlaced(Layer copy, OverlapState h, OverlapState v);
+
 // Top-left corners of the horizontal, vertical and diagonal wrap copies for the overlap
-// states h and v, the foreground layer's position and the background's size. A copy that
-// has no place stands parked at (0, 0).
+// states h and v, the foreground layer's position and the background's size. A parked copy
+// stands at (0, 0).
 struct CopyPlacement {
   TPoint horizontal;
   TPoint vertical;
@@ -38,13 +45,10 @@ struct CopyPlacement {
 CopyPlacement PlaceWrapCopies(OverlapState h, OverlapState v, TPoint foreground, int backWidth,
                               int backHeight);
 
-// The four foreground layers, which differ in how their visible part is measured.
-enum class Layer { Foreground, Horizontal, Vertical, Diagonal };
-
 // The part of a layer (in its own coordinates, which are also the foreground picture's) that
 // lies over the background, given its overlap I with the background (client coordinates,
-// non-empty), its bounds and the overlap states. Empty when a state of 2 leaves an axis
-// without an extent: the foreground layer then shows its overlap itself on that axis, a
-// copy shows nothing.
+// non-empty), its bounds and the overlap states. A state of 2 leaves an axis without an
+// extent: the foreground layer then shows its overlap itself on that axis, and the result is
+// empty for a copy (which is parked for such states anyway).
 std::optional<TRect> VisiblePart(Layer layer, OverlapState h, OverlapState v, const TRect& overlap,
                                  const TRect& bounds);

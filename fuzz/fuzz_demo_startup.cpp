@@ -47,16 +47,14 @@ bool Inside(TPoint p, const TControl* c) {
   return p.x >= c->Left && p.x < c->Left + c->Width && p.y >= c->Top && p.y < c->Top + c->Height;
 }
 
-// The centre of the part of Image2 inside the client area, when a press there reaches it.
+// The centre of the part of Image2 inside the client area, when a press there reaches it (the
+// wrap copies above it take no mouse input; the button does).
 bool GrabPoint(const TForm1& form, TPoint& grab) {
   TRect visible;
   const TRect image2 = Bounds(form.Image2->Left, form.Image2->Top, form.Image2->Width, form.Image2->Height);
   if (!IntersectRect(visible, image2, form.ClientRect)) return false;
   grab = TPoint((visible.Left + visible.Right) / 2, (visible.Top + visible.Bottom) / 2);
-  for (const TControl* above : {static_cast<const TControl*>(form.Image3), static_cast<const TControl*>(form.Image4),
-                                static_cast<const TControl*>(form.Image5), static_cast<const TControl*>(form.Button1)})
-    if (Inside(grab, above)) return false;
-  return true;
+  return !Inside(grab, form.Button1);
 }
 
 void Check(bool ok, const char* what) {

@@ -10,9 +10,8 @@
 
 #include "DemoSession.h"
 
-// Two picture files and whether a mouse can reach the foreground layer: a foreground larger
-// than the client area is always covered by the wrap copies parked at its corner, and one
-// beside a large background starts outside the client area.
+// Two picture files and whether a mouse can reach the foreground layer: one beside a
+// background larger than the client area starts outside it.
 struct Scenario {
   std::string name;  // "360x280+140x110": background + foreground
   std::function<std::filesystem::path()> back;  // made on first use: large files take a while

@@ -60,7 +60,7 @@ class DemoHarness {
   // grabbed at grab (its own coordinates). A layer that sticks out of the client area is
   // first pulled flush by a press and a move without displacement (at the grab point, or
   // the nearest point of the layer on the client area), so that the drag then lands
-  // exactly. The grab point must not lie under a wrap copy.
+  // exactly.
   void PlaceForeground(TPoint target, TPoint grab = TPoint(1, 1), int steps = 1);
   void ClickMerge();
 

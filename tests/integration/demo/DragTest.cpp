@@ -214,22 +214,38 @@ TEST(DragButtons, ReleaseAwayFromTheLayerDoesNotLeaveAStickyDrag) {
   }
 }
 
-// Where a wrap copy covers the layer, a press reaches the copy, which starts nothing, even
-// where the copy shows only see-through white.
-TEST(DragButtons, APressOnAPartCoveredByACopyStartsNoDrag) {
-  for (const MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+// The wrap copies take no mouse input: a press on a part of the layer that a copy covers
+// grabs the layer, with any button, and moves over that part reach it.
+TEST(DragButtons, APressOnAPartCoveredByACopyStartsADrag) {
+  for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
     Scene s;
-    s.demo.PlaceForeground(TPoint(30, 20), TPoint(10, 10));  // apart; copies parked at (0, 0)
+    s.demo.PlaceForeground(TPoint(30, 20), TPoint(90, 70));  // apart; copies parked at (0, 0)
     ASSERT_EQ(s.Foreground(), Bounds(30, 20, 100, 80));
     s.demo.Press(TPoint(60, 50), button);  // under the parked copies
-    s.demo.Move(TPoint(160, 150));
-    s.demo.Release(button);
-    EXPECT_EQ(s.Foreground(), Bounds(30, 20, 100, 80));
-    s.demo.Press(TPoint(110, 90), button);  // the uncovered part
-    s.demo.Move(TPoint(120, 95));
+    s.demo.Move(TPoint(70, 55));
     s.demo.Release(button);
     EXPECT_EQ(s.Foreground(), Bounds(40, 25, 100, 80));
+    EXPECT_EQ(s.Copies(), std::vector<TRect>(3, Bounds(0, 0, 100, 80)));
   }
+}
+
+// Flung past the client area's top-left corner, the foreground stops at (0, 0), exactly
+// under the three parked copies; it can still be grabbed there and dragged away.
+TEST(DragButtons, AForegroundStoppedInTheTopLeftCornerCanBeDraggedAgain) {
+  Scene s;
+  s.demo.Press(TPoint(555, 240));  // grabbed at (50, 40)
+  s.demo.Move(TPoint(-80, -60));
+  s.demo.Release();
+  ASSERT_EQ(s.Foreground(), Bounds(0, 0, 100, 80));
+  ASSERT_EQ(s.Copies(), std::vector<TRect>(3, Bounds(0, 0, 100, 80)));
+  s.demo.Press(TPoint(20, 20));
+  s.demo.Move(TPoint(120, 90));
+  EXPECT_EQ(s.Foreground(), Bounds(100, 70, 100, 80));
+  s.demo.Move(TPoint(200, 215));  // now straddles the background's top-left corner
+  s.demo.Release();
+  EXPECT_EQ(s.Foreground(), Bounds(180, 195, 100, 80));
+  EXPECT_EQ(s.Copies(), (std::vector<TRect>{Bounds(480, 195, 100, 80), Bounds(180, 395, 100, 80),
+                                            Bounds(480, 395, 100, 80)}));
 }
 
 TEST(DragButtons, MovesWithoutADragChangeNothing) {

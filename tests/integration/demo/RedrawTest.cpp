@@ -1,6 +1,7 @@
 // What the client area shows after moves over the foreground layer, in the cases the wrap
 // rule does not cover: no overlap, overlap on one axis only, touching edges, parked copies
-// over the background, a foreground wider than the background, and layers without pictures.
+// over the background (which show nothing), a foreground wider than the background, and
+// layers without pictures.
 
 #include <gtest/gtest.h>
 
@@ -76,23 +77,30 @@ TEST(Redraw, MovesWithoutADragKeepThePicture) {
   EXPECT_GT(s.demo.Desktop().PresentCount(s.demo.Form().Handle()), presents);  // the moves did redraw
 }
 
-// A background close to the client area's corner lies under the parked copies; with both
-// states 0 each of them shows the whole foreground at the corner, over and beside the
-// background alike.
-TEST(Redraw, ParkedCopiesOverTheBackgroundShowTheWholeForeground) {
+// A background close to the client area's corner lies under the parked copies. A parked
+// copy shows nothing, whatever it overlaps: before the first drag, with the foreground
+// inside the background (both states 0), and on idle moves after it, the foreground shows
+// once, where it stands.
+TEST(Redraw, ParkedCopiesShowNothingEvenOverTheBackground) {
   DemoHarness demo;
-  const PixelBuffer back = NumberedPicture(600, 580, 5);  // at (45, 10)
-  const PixelBuffer fore = NumberedPictureWithWhite(100, 80, 6);
+  const PixelBuffer back = NumberedPicture(600, 500, 5);  // at (45, 50)
+  const PixelBuffer fore = NumberedPictureWithWhite(140, 110, 6);
   demo.WritePicture("back.bmp", back);
   demo.WritePicture("fore.bmp", fore);
   demo.Start();
-  demo.PlaceForeground(TPoint(300, 300), TPoint(50, 40));
-  PixelBuffer want = EmptyClient(demo);
-  Paste(want, back, 45, 10, false);
-  Paste(want, fore, 300, 300, true);
-  Paste(want, fore, 0, 0, true);
-  PaintButton(want, demo);
-  EXPECT_TRUE(SamePicture(demo.ClientOnScreen(), want));
+  const auto expect = [&](int foreLeft, int foreTop) {
+    PixelBuffer want = EmptyClient(demo);
+    Paste(want, back, 45, 50, false);
+    Paste(want, fore, foreLeft, foreTop, true);
+    PaintButton(want, demo);
+    return want;
+  };
+  demo.Move(TPoint(670, 100));  // an idle move over the layer, which sticks out on the right
+  EXPECT_TRUE(SamePicture(demo.ClientOnScreen(), expect(655, 50)));
+  demo.PlaceForeground(TPoint(300, 250), TPoint(70, 55));
+  EXPECT_TRUE(SamePicture(demo.ClientOnScreen(), expect(300, 250)));
+  demo.Move(TPoint(330, 260));
+  EXPECT_TRUE(SamePicture(demo.ClientOnScreen(), expect(300, 250)));
 }
 
 // A 300-wide foreground over a 200 x 300 background at (245, 150), reaching past both side

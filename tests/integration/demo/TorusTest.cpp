@@ -68,28 +68,25 @@ int PickStart(std::mt19937& random, int f, int q, int t, int c) {
   return std::uniform_int_distribution<int>(r.low, r.high)(random);
 }
 
-// Sizes where the foreground is no larger than the background, the background lets the
-// foreground start on the screen (narrower than 670) and the parked copies at the client
-// area's corner stay clear of the background.
+// Sizes where the foreground is no larger than the background and the background lets the
+// foreground start on the screen (narrower than 670). The background may lie under the
+// copies parked at the client area's corner: a parked copy shows nothing there.
 TorusCase RandomCase(std::mt19937& random) {
   const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  for (;;) {
-    TorusCase c{};
-    const bool small = between(0, 1) == 0;
-    c.foreW = small ? between(1, 12) : between(13, 200);
-    c.foreH = small ? between(1, 12) : between(13, 200);
-    c.backW = between(c.foreW, between(0, 2) == 0 ? c.foreW + 3 : 660);
-    c.backH = between(c.foreH, between(0, 2) == 0 ? c.foreH + 3 : 601);
-    const int backLeft = (kClientW - c.backW) / 2, backTop = (kClientH - c.backH) / 2;
-    if (backLeft < c.foreW && backTop < c.foreH) continue;
-    c.target = TPoint(PickStart(random, c.foreW, backLeft, c.backW, kClientW),
-                      PickStart(random, c.foreH, backTop, c.backH, kClientH));
-    // The layer starts beside the background, possibly sticking out on the right; the harness
-    // pulls it flush first, so any point of it can be grabbed.
-    c.grab = TPoint(between(0, c.foreW - 1), between(0, c.foreH - 1));
-    c.steps = between(1, 4);
-    return c;
-  }
+  TorusCase c{};
+  const bool small = between(0, 1) == 0;
+  c.foreW = small ? between(1, 12) : between(13, 200);
+  c.foreH = small ? between(1, 12) : between(13, 200);
+  c.backW = between(c.foreW, between(0, 2) == 0 ? c.foreW + 3 : 660);
+  c.backH = between(c.foreH, between(0, 2) == 0 ? c.foreH + 3 : 601);
+  const int backLeft = (kClientW - c.backW) / 2, backTop = (kClientH - c.backH) / 2;
+  c.target = TPoint(PickStart(random, c.foreW, backLeft, c.backW, kClientW),
+                    PickStart(random, c.foreH, backTop, c.backH, kClientH));
+  // The layer starts beside the background, possibly sticking out on the right; the harness
+  // pulls it flush first, so any point of it can be grabbed.
+  c.grab = TPoint(between(0, c.foreW - 1), between(0, c.foreH - 1));
+  c.steps = between(1, 4);
+  return c;
 }
 
 TEST(Torus, EveryForegroundPixelShowsOnceAtItsPlaceModuloTheBackground) {
@@ -115,7 +112,8 @@ TEST(Torus, EveryForegroundPixelShowsOnceAtItsPlaceModuloTheBackground) {
 }
 
 // The corner cases of the same property by hand: flush with each edge, one pixel over each
-// edge, and a foreground as large as the background.
+// edge, a foreground as large as the background, and a background under the copies parked
+// at the client area's corner (600 x 500 at (45, 50)).
 TEST(Torus, EdgesAndCorners) {
   struct Case {
     int backW, backH, foreW, foreH;
@@ -129,6 +127,9 @@ TEST(Torus, EdgesAndCorners) {
       {300, 200, 300, 200, {150, 100}}, // as large as the background
       {300, 200, 300, 200, {194, 201}},
       {300, 200, 1, 1, {195, 399}},
+      {600, 500, 140, 110, {300, 30}},  // over the top edge only: two copies parked
+      {600, 500, 140, 110, {20, 300}},  // over the left edge only
+      {600, 500, 140, 110, {20, 30}},   // over the top-left corner
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.backW << "x" << c.backH << " / " << c.foreW << "x" << c.foreH << " at ("
@@ -141,7 +142,8 @@ TEST(Torus, EdgesAndCorners) {
     demo.Start();
     demo.PlaceForeground(c.target, TPoint(0, 0), 2);
     ASSERT_EQ(LayerBounds(demo.Form().Image2), Bounds(c.target.x, c.target.y, c.foreW, c.foreH));
-    EXPECT_TRUE(SamePicture(demo.ClientOnScreen(), WrappedScene(demo, back, fore, TPoint(195, 200), c.target)));
+    const TPoint backAt(demo.Form().Image1->Left, demo.Form().Image1->Top);
+    EXPECT_TRUE(SamePicture(demo.ClientOnScreen(), WrappedScene(demo, back, fore, backAt, c.target)));
   }
 }
 

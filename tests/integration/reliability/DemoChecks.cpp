@@ -37,16 +37,14 @@ std::optional<TPoint> GrabPoint(const TForm1& form) {
   const TRect image2 = LayerBounds(form.Image2);
   TRect reachable;
   if (!IntersectRect(reachable, image2, form.ClientRect)) return std::nullopt;
-  const TRect covers[] = {LayerBounds(form.Image3), LayerBounds(form.Image4), LayerBounds(form.Image5),
-                          Bounds(form.Button1->Left, form.Button1->Top, form.Button1->Width,
-                                 form.Button1->Height)};
+  // The wrap copies above it take no mouse input; only the button hides it.
+  const TRect button =
+      Bounds(form.Button1->Left, form.Button1->Top, form.Button1->Width, form.Button1->Height);
   for (const int fx : {2, 1, 3, 0, 4}) {
     for (const int fy : {2, 1, 3, 0, 4}) {
       const TPoint p(reachable.Left + (reachable.Width() - 1) * fx / 4,
                      reachable.Top + (reachable.Height() - 1) * fy / 4);
-      bool covered = false;
-      for (const TRect& r : covers) covered = covered || Inside(p, r);
-      if (!covered) return p;
+      if (!Inside(p, button)) return p;
     }
   }
   return std::nullopt;

@@ -9,8 +9,8 @@
 
 #include "DemoHarness.h"
 
-// A point in client coordinates where a press reaches Image2 (not a wrap copy above it, not
-// the button, inside the client area), if there is one.
+// A point in client coordinates where a press reaches Image2 (inside the client area, not
+// under the button), if there is one.
 std::optional<TPoint> GrabPoint(const TForm1& form);
 
 // What the screen shows under Image1, the rectangle a merge captures.

@@ -75,7 +75,7 @@ class Session {
         << "move " << moves_ << " to " << client.x << "," << client.y << (grab_ ? " dragging" : " idle");
   }
 
-  // Presses where the foreground can be grabbed; false when copies or the button cover it.
+  // Presses where the foreground can be grabbed; false when the button covers it.
   bool Grab() {
     const std::optional<TPoint> point = GrabPoint(demo_.Form());
     if (!point) return false;
@@ -162,11 +162,7 @@ TEST(LongSession, HundredThousandMovesKeepTheWrapAndTheHeap) {
       // Every pair of classes in turn, in an order that visits each from many others.
       const int i = (waypoint * 7) % 36;
       const TPoint target(lefts[i % 6], tops[(i / 6 + waypoint) % 6]);
-      if (!session.holding() && !session.Grab()) {
-        // The copies parked at the corner cover it: an idle move, then a drag elsewhere.
-        session.Move(TPoint(cw / 2, ch / 2));
-        ASSERT_TRUE(session.Grab() || GrabPoint(form)) << "the foreground cannot be reached";
-      }
+      ASSERT_TRUE(session.holding() || session.Grab()) << "the foreground cannot be reached";
       session.DragTo(target);
       if (GrabPoint(form)) {  // let go only where it can be grabbed again
         session.Release();
