@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end test of the built demo on a real X server (Xvfb, no window manager), driven
 with xdotool like a person would: the window's place, size and caption, a drag that wraps
-the foreground across a corner, Merge compared with an independently computed picture, the
-error box for a missing picture, and the exit code after a close request.
+the foreground across a corner, Merge compared with an independently computed picture, a
+background under the wrap copies parked at the corner, a foreground dragged out of that
+corner, the error box for a missing picture, and the exit code after a close request.
 
 Usage: demo_e2e.py PATH/TO/quenmark-demo [--screenshot OUT.png]
 """
@@ -34,20 +35,20 @@ def screen(point, origin=CLIENT_ORIGIN):
     return origin[0] + point[0], origin[1] + point[1]
 
 
-def make_pictures(folder, rng, source=None):
-    """Writes back.bmp and fore.bmp into folder: copies of source's, or random ones (with
-    white, which is see-through, in about a third of the foreground)."""
+def make_pictures(folder, rng, source=None, back_size=BACK, fore_size=FORE):
+    """Writes back.bmp and fore.bmp into folder: copies of source's, or random ones of the
+    given sizes (with white, which is see-through, in about a third of the foreground)."""
     if source:
         for name in ("back.bmp", "fore.bmp"):
             shutil.copy(os.path.join(source, name), folder)
         return (bmpfile.read_bmp(os.path.join(folder, "back.bmp"))[4],
                 bmpfile.read_bmp(os.path.join(folder, "fore.bmp"))[4])
-    back = [[(rng.randrange(0, 250), rng.randrange(0, 250), rng.randrange(0, 250)) for _ in range(BACK[0])]
-            for _ in range(BACK[1])]
+    back = [[(rng.randrange(0, 250), rng.randrange(0, 250), rng.randrange(0, 250)) for _ in range(back_size[0])]
+            for _ in range(back_size[1])]
     fore = [[WHITE if rng.random() < 0.3 else (rng.randrange(0, 250), rng.randrange(0, 250), rng.randrange(0, 250))
-             for _ in range(FORE[0])] for _ in range(FORE[1])]
-    bmpfile.write_bmp24(os.path.join(folder, "back.bmp"), BACK[0], BACK[1], back)
-    bmpfile.write_bmp24(os.path.join(folder, "fore.bmp"), FORE[0], FORE[1], fore)
+             for _ in range(fore_size[0])] for _ in range(fore_size[1])]
+    bmpfile.write_bmp24(os.path.join(folder, "back.bmp"), *back_size, back)
+    bmpfile.write_bmp24(os.path.join(folder, "fore.bmp"), *fore_size, fore)
     return back, fore
 
 
@@ -115,6 +116,31 @@ def drag_over_corner(display, back_size, fore_size, origin=CLIENT_ORIGIN):
     return (l1, t1), target
 
 
+def drag(display, start, end, origin=CLIENT_ORIGIN, steps=12):
+    """A left drag from start to end (client points) in steps, released at end."""
+    display.xdotool("mousemove", *map(str, screen(start, origin)))
+    time.sleep(0.2)
+    display.xdotool("mousedown", "1")
+    for i in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * i // steps
+        y = start[1] + (end[1] - start[1]) * i // steps
+        display.xdotool("mousemove", *map(str, screen((x, y), origin)))
+        time.sleep(0.03)
+    time.sleep(0.2)
+    display.xdotool("mouseup", "1")
+    time.sleep(0.2)
+
+
+def check_merge(display, folder, back, fore, l1, t1, l2, t2):
+    """Clicks Merge and checks merge.bmp holds the background with the foreground at (l2, t2)
+    wrapped into it (the background standing at (l1, t1))."""
+    width, height, _, _, pixels = bmpfile.read_bmp(click_merge(display, folder))
+    check((width, height) == (len(back[0]), len(back)), f"merge.bmp is {width} x {height}")
+    expected = expected_merge(back, fore, l1, t1, l2, t2)
+    wrong = [(x, y) for y in range(height) for x in range(width) if pixels[y][x] != expected[y][x]]
+    check(not wrong, f"{len(wrong)} pixels of merge.bmp differ, first at {wrong[:5]}")
+
+
 def error_box_then_window(display):
     """Checks an error box comes up before the main window, closes it with Return, and returns
     the main window that follows."""
@@ -156,6 +182,34 @@ def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
                   f"got {[pixels[y][x] for x, y in wrong[:3]]}, want {[expected[y][x] for x, y in wrong[:3]]}")
 
 
+def test_large_background_shows_one_foreground(display, binary):
+    """A 600 x 500 background reaches under the wrap copies parked at the client area's corner;
+    with the foreground dragged inside it, the foreground shows once, where it was put."""
+    back_size, fore_size = (600, 500), (140, 110)
+    with tempfile.TemporaryDirectory() as folder:
+        back, fore = make_pictures(folder, random.Random(77), back_size=back_size, fore_size=fore_size)
+        with Program(display, binary, folder) as program:
+            program.window = display.find_window("Quenmark Demo")
+            check(program.window is not None, "no window captioned 'Quenmark Demo' appeared")
+            # The background stands at (45, 50), the foreground at (655, 50), sticking out on the
+            # right: grabbed 15 pixels into it, it lands where the cursor less the grab point is.
+            drag(display, (670, 100), (315, 300))
+            check_merge(display, folder, back, fore, 45, 50, 300, 250)
+
+
+def test_foreground_stopped_in_the_corner_drags_again(display, binary):
+    """Flung past the client area's top-left corner, the foreground stops at (0, 0), under the
+    parked wrap copies; a press there still grabs it and a drag wraps it over the background."""
+    with tempfile.TemporaryDirectory() as folder:
+        back, fore = make_pictures(folder, random.Random(78))
+        with Program(display, binary, folder) as program:
+            program.window = display.find_window("Quenmark Demo")
+            check(program.window is not None, "no window captioned 'Quenmark Demo' appeared")
+            drag(display, (555, 240), (-80, -60))  # grabbed at its middle
+            drag(display, (20, 20), (200, 215))    # now 15 and 5 pixels over the corner
+            check_merge(display, folder, back, fore, 195, 200, 180, 195)
+
+
 def test_missing_background_box_then_window(display, binary):
     with tempfile.TemporaryDirectory() as folder:
         make_pictures(folder, random.Random(1))
@@ -174,6 +228,10 @@ def main():
     return run_tests([
         ("drag, wrap and merge",
          lambda: on_display(test_drag_wrap_and_merge, binary, args.screenshot, args.pictures)),
+        ("a large background shows one foreground",
+         lambda: on_display(test_large_background_shows_one_foreground, binary)),
+        ("a foreground stopped in the corner drags again",
+         lambda: on_display(test_foreground_stopped_in_the_corner_drags_again, binary)),
         ("missing back.bmp", lambda: on_display(test_missing_background_box_then_window, binary)),
     ])
 
