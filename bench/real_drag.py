@@ -10,16 +10,20 @@ time (user and system, of all its threads, from /proc) is read before the burst 
 quiet after it. Qt may merge moves that arrive together, as it does for a user, so the
 figure is per move sent. A second line sends PACED_MOVES moves one at a time, each after a
 round trip to the X server and a short pause, so that nearly every one is handled on its own:
-what one handled move costs the program.
+what one handled move costs the program. The same paced moves then drive PEER (drag_peer), the
+same job written the plain Qt Widgets way, in the same window. The paced lines give the median of
+PACED_ROUNDS runs, ours and the peer's taking turns.
 
-Usage: real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON
+Usage: real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON PATH/TO/drag_peer
 Prints:
   real drag step 360x280+140x110: ours X ms CPU per move sent, headless Y ms, ratio R
   real drag step 360x280+140x110 paced: ours X ms CPU per move sent, headless Y ms, ratio R
+  real drag step 360x280+140x110 paced vs Qt: ours X ms CPU per move, Qt widget Y ms, ratio R
 """
 import json
 import os
 import shutil
+import statistics
 import struct
 import sys
 import tempfile
@@ -36,6 +40,7 @@ CAPTION = "Quenmark Demo"
 MOVES = 4000
 PACED_MOVES = 1000
 PACE_S = 0.0005
+PACED_ROUNDS = 3
 
 
 def picture_size(path):
@@ -124,7 +129,11 @@ def measure(program, folder, back, fore, moves, pace_s):
 
 
 def main():
-    program, samples, bench_json = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    if len(sys.argv) != 5:
+        print(__doc__)
+        return 2
+    program, samples, bench_json, peer = (os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3],
+                                          os.path.abspath(sys.argv[4]))
     back = picture_size(os.path.join(samples, "back.bmp"))
     fore = picture_size(os.path.join(samples, "fore.bmp"))
     name = f"{back[0]}x{back[1]}+{fore[0]}x{fore[1]}"
@@ -134,12 +143,21 @@ def main():
         for picture in ("back.bmp", "fore.bmp"):
             shutil.copy(os.path.join(samples, picture), work)
         burst = measure(program, work, back, fore, MOVES, 0)
-        paced = measure(program, work, back, fore, PACED_MOVES, PACE_S)
+        # The paced runs of ours and the peer take turns, so both meet the machine alike.
+        paced, peer_paced = [], []
+        for _ in range(PACED_ROUNDS):
+            paced.append(measure(program, work, back, fore, PACED_MOVES, PACE_S))
+            peer_paced.append(measure(peer, work, back, fore, PACED_MOVES, PACE_S))
+        paced, peer_paced = statistics.median(paced), statistics.median(peer_paced)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for label, ours in ((name, burst), (name + " paced", paced)):
         print(f"real drag step {label}: ours {ours:.3f} ms CPU per move sent, headless {headless:.3f} ms, "
               f"ratio {ours / headless:.2f}")
+    print(f"real drag step {name} paced vs Qt: ours {paced:.3f} ms CPU per move, Qt widget {peer_paced:.3f} ms, "
+          f"ratio {paced / peer_paced:.2f}")
+    return 0
+
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -73,12 +73,21 @@ void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) 
 
 void ClientWindow::paintEvent(QPaintEvent* event) {
   if (image_.empty()) return;
-  // Pixels are 0xFFRRGGBB words: Qt's RGB32 layout. The image only borrows the rows.
-  const QImage view(reinterpret_cast<const uchar*>(image_.row(0)), image_.width(),
-                    image_.height(), static_cast<qsizetype>(image_.width()) * 4,
-                    QImage::Format_RGB32);
   QPainter painter(this);
-  for (const QRect& area : event->region()) painter.drawImage(area.topLeft(), view, area);
+  const QRect whole(0, 0, image_.width(), image_.height());
+  for (const QRect& region : event->region()) {
+    const QRect area = region & whole;
+    if (area.isEmpty()) continue;
+    // Each area is drawn as an image of its own that borrows its rows, clipped to itself: an
+    // opaque image under a rectangular clip is copied row by row, whereas under the paint
+    // region's clip of several rectangles Qt blends it span by span and hands large areas to
+    // its thread pool. Pixels are opaque 0xFFRRGGBB words, Qt's RGB32 layout.
+    const QImage part(reinterpret_cast<const uchar*>(image_.row(area.top()) + area.left()),
+                      area.width(), area.height(), static_cast<qsizetype>(image_.width()) * 4,
+                      QImage::Format_RGB32);
+    painter.setClipRect(area);
+    painter.drawImage(area.topLeft(), part);
+  }
 }
 
 void ClientWindow::Send(QMouseEvent* event, MouseAction action, unsigned extraState) {
