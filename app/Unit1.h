@@ -9,7 +9,7 @@
 #include "controls/Form.h"
 #include "controls/Image.h"
 #include "controls/Mouse.h"
-#include "controls/description/FormDescription.h"
+#include "controls/description/PublishedTable.h"
 #include "graphics/Bitmap.h"
 
 class TForm1 : public TForm {

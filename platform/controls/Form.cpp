@@ -78,21 +78,22 @@ void TForm::HandleNeeded() {
   spec.maximizeBox = boxes && borderIcons_.Contains(biMaximize);
   window_ = WindowSystem().CreateWindow(spec, this);
 
-  // The visible button first in tab order has the focus.
-  TButton* focused = nullptr;
+  // The visible native control first in tab order has the focus.
+  TWinControl* focused = nullptr;
   for (const Child& child : controls_) {
-    if (child.button && child.control->Visible() &&
-        (!focused || child.button->TabOrder() < focused->TabOrder()))
-      focused = child.button;
+    if (child.windowed && child.control->Visible() &&
+        (!focused || child.windowed->TabOrder() < focused->TabOrder()))
+      focused = child.windowed;
   }
   for (const Child& child : controls_) {
-    if (child.button && child.control->Visible()) CreateButtonHandle(*child.button, child.button == focused);
+    if (child.windowed && child.control->Visible())
+      CreateNativeHandle(*child.windowed, child.windowed == focused);
   }
   Invalidate();
 }
 
-void TForm::CreateButtonHandle(TButton& button, bool focused) {
-  button.CreateHandle(WindowSystem(), *window_, FontSpec(), focused);
+void TForm::CreateNativeHandle(TWinControl& control, bool focused) {
+  control.CreateHandle(WindowSystem(), *window_, FontSpec(), focused);
 }
 
 void TForm::Show() {
@@ -105,7 +106,7 @@ void TForm::Show() {
 
 void TForm::Hide() {
   for (const Child& child : controls_) {
-    if (child.button) child.button->DestroyHandle();
+    if (child.windowed) child.windowed->DestroyHandle();
   }
   if (window_) {
     const backend::WindowId window = *window_;
@@ -136,9 +137,9 @@ void TForm::DoDestroy() {
 
 void TForm::InsertControl(TControl* control) {
   if (Contains(control)) return;
-  const Child child{control, dynamic_cast<TGraphicControl*>(control), dynamic_cast<TButton*>(control)};
+  const Child child{control, dynamic_cast<TGraphicControl*>(control), dynamic_cast<TWinControl*>(control)};
   controls_.push_back(child);
-  if (child.button && window_ && control->Visible()) CreateButtonHandle(*child.button, false);
+  if (child.windowed && window_ && control->Visible()) CreateNativeHandle(*child.windowed, false);
   if (child.Painted()) Invalidate(control->BoundsRect);
 }
 
@@ -160,10 +161,10 @@ bool TForm::Contains(const TControl* control) const {
 
 void TForm::ButtonClicked(backend::ButtonId button) {
   const auto it = std::find_if(controls_.begin(), controls_.end(), [button](const Child& c) {
-    return c.button && c.button->HandleAllocated() && c.button->Handle() == button;
+    return c.windowed && c.windowed->HandleAllocated() && c.windowed->Handle() == button;
   });
   if (it != controls_.end()) {
-    TButton* target = it->button;
+    TWinControl* target = it->windowed;
     Guarded(target, [target] { target->Click(); });
   }
   Guarded(this, [this] { UpdateScreen(); });

@@ -11,7 +11,7 @@
 #include "backend/Backend.h"
 #include "base/Property.h"
 #include "base/Set.h"
-#include "controls/Button.h"
+#include "controls/WinControl.h"
 #include "controls/Component.h"
 #include "controls/Control.h"
 #include "controls/Font.h"
@@ -138,11 +138,11 @@ class TForm : public TComponent, private backend::WindowListener {
   void CloseRequested() override;
 
   // A control with what the form does with it: paint it (picture controls) or give it a
-  // native window (buttons).
+  // native window.
   struct Child {
     TControl* control;
     TGraphicControl* graphic;
-    TButton* button;
+    TWinControl* windowed;
     // A visible picture control: painted by the form.
     bool Painted() const;
     // A visible, enabled picture control: found under the mouse.
@@ -172,7 +172,7 @@ class TForm : public TComponent, private backend::WindowListener {
   void Compose(const TRect& area);
   // Fills area with the form's colour where the controls do not cover it.
   void FillBackground(const TRect& area);
-  void CreateButtonHandle(TButton& button, bool focused);
+  void CreateNativeHandle(TWinControl& control, bool focused);
   backend::FontSpec FontSpec() const;
 
   TFormHost& host_;

@@ -1,7 +1,10 @@
 #include "controls/description/DescriptionClasses.h"
 
 #include <array>
+#include <type_traits>
 
+#include "controls/Button.h"
+#include "controls/Image.h"
 #include "controls/description/DescriptionValues.h"
 
 namespace {
@@ -71,7 +74,7 @@ const std::array<PropertyEntry<TForm>, 20> kFormProperties{{
     {"OnDestroy", [](TForm& f, V v, C c) { f.OnDestroy = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
 }};
 
-// Properties every control has.
+// Properties every control has, and those of the controls with a native window.
 const std::array<PropertyEntry<TControl>, 9> kControlProperties{{
     {"Left", [](TControl& t, V v, C) { t.Left = AsInteger(v); }},
     {"Top", [](TControl& t, V v, C) { t.Top = AsInteger(v); }},
@@ -83,34 +86,43 @@ const std::array<PropertyEntry<TControl>, 9> kControlProperties{{
     {"OnMouseUp", [](TControl& t, V v, C c) { t.OnMouseUp = AsHandler<TMouseEvent>(v, c.form, c.published); }},
     {"OnClick", [](TControl& t, V v, C c) { t.OnClick = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
 }};
+const std::array<PropertyEntry<TWinControl>, 1> kWinControlProperties{{
+    {"TabOrder", [](TWinControl& t, V v, C) { t.TabOrder = AsInteger(v); }},
+}};
+
+// A class's property table, then those of the classes it derives from.
+template <class T, const auto& Table>
+bool SetControlProperty(TControl& control, std::string_view name, const DescriptionValue& value,
+                        const BindContext& context) {
+  if (SetFromTable(Table, static_cast<T&>(control), name, value, context)) return true;
+  if constexpr (std::is_base_of_v<TWinControl, T>) {
+    if (SetFromTable(kWinControlProperties, static_cast<TWinControl&>(control), name, value, context))
+      return true;
+  }
+  return SetFromTable(kControlProperties, control, name, value, context);
+}
+
+// One control class the reader can create: its name, and the properties of its own.
+template <class T, const auto& Table>
+constexpr ControlClass Registered(std::string_view name) {
+  return {name, typeid(T), [](TForm& form) -> TControl* { return new T(&form); },  // owned by the form
+          &SetControlProperty<T, Table>};
+}
 
 const std::array<PropertyEntry<TImage>, 3> kImageProperties{{
     {"Stretch", [](TImage& t, V v, C) { t.Stretch = AsBoolean(v); }},
     {"Transparent", [](TImage& t, V v, C) { t.Transparent = AsBoolean(v); }},
     {"Enabled", [](TImage& t, V v, C) { t.Enabled = AsBoolean(v); }},
 }};
-
-const std::array<PropertyEntry<TButton>, 2> kButtonProperties{{
+const std::array<PropertyEntry<TButton>, 1> kButtonProperties{{
     {"Caption", [](TButton& t, V v, C) { t.Caption = AsString(v); }},
-    {"TabOrder", [](TButton& t, V v, C) { t.TabOrder = AsInteger(v); }},
 }};
 
-// A control class: its own properties, then those of every control.
-template <class T, const auto& Table>
-bool SetControlProperty(TControl& control, std::string_view name, const DescriptionValue& value,
-                        const BindContext& context) {
-  return SetFromTable(Table, static_cast<T&>(control), name, value, context) ||
-         SetFromTable(kControlProperties, control, name, value, context);
-}
-
-template <class T>
-TControl* Create(TForm& form) {
-  return new T(&form);  // owned by the form, as every component by its owner
-}
-
+// The control classes a form description may name. A new class is one line here, with the
+// table of its own properties above.
 const std::array<ControlClass, 2> kControlClasses{{
-    {"TImage", &Create<TImage>, &SetControlProperty<TImage, kImageProperties>},
-    {"TButton", &Create<TButton>, &SetControlProperty<TButton, kButtonProperties>},
+    Registered<TImage, kImageProperties>("TImage"),
+    Registered<TButton, kButtonProperties>("TButton"),
 }};
 
 }  // namespace
@@ -123,5 +135,11 @@ bool SetFormProperty(TForm& form, std::string_view name, const DescriptionValue&
 const ControlClass* FindControlClass(std::string_view name) {
   for (const ControlClass& c : kControlClasses)
     if (SameIdentifier(c.name, name)) return &c;
+  return nullptr;
+}
+
+const ControlClass* FindControlClass(const std::type_info& type) {
+  for (const ControlClass& c : kControlClasses)
+    if (c.type == type) return &c;
   return nullptr;
 }

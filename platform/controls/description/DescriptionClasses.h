@@ -3,9 +3,11 @@
 // class's properties by name.
 
 #include <string_view>
+#include <typeinfo>
 
+#include "controls/Form.h"
 #include "controls/description/DescriptionParser.h"
-#include "controls/description/FormDescription.h"
+#include "controls/description/PublishedTable.h"
 
 // Where event properties find their handlers.
 struct BindContext {
@@ -20,6 +22,7 @@ bool SetFormProperty(TForm& form, std::string_view name, const DescriptionValue&
 
 struct ControlClass {
   std::string_view name;
+  const std::type_info& type;
   // A new control owned by form (not yet on it).
   TControl* (*create)(TForm& form);
   bool (*setProperty)(TControl& control, std::string_view name, const DescriptionValue& value,
@@ -28,3 +31,5 @@ struct ControlClass {
 
 // The registered control class of that name, or null.
 const ControlClass* FindControlClass(std::string_view name);
+// The registered control class of that type, or null.
+const ControlClass* FindControlClass(const std::type_info& type);

@@ -11,7 +11,7 @@
 #include "base/Set.h"
 #include "controls/Font.h"
 #include "controls/description/DescriptionParser.h"
-#include "controls/description/FormDescription.h"
+#include "controls/description/PublishedTable.h"
 #include "graphics/Types.h"
 
 struct DescriptionValueError : std::runtime_error {

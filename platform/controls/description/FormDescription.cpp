@@ -40,9 +40,12 @@ void ReadControl(TForm& form, const DescriptionObject& object, const PublishedBi
 
   TControl* control = controlClass->create(form);
   control->Name = object.name;
-  if (member && !member->store(form, control))
-    ThrowDescriptionError(object.line, "member " + object.name + " is a " + member->className + ", not a " +
-                                           object.className);
+  if (member && !member->store(form, control)) {
+    const ControlClass* memberClass = FindControlClass(*member->type);
+    ThrowDescriptionError(object.line, "member " + object.name + " is a " +
+                                           std::string(memberClass ? memberClass->name : "control of another class") +
+                                           ", not a " + object.className);
+  }
   control->Parent = &form;
   for (const DescriptionProperty& property : object.properties)
     SetProperty(object, property, [&] { return controlClass->setProperty(*control, property.name, property.value, context); });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RecordingBackend.h"
+#include "controls/Button.h"
 #include "controls/Form.h"
 #include "controls/Image.h"
 

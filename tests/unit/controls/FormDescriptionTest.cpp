@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "RecordingBackend.h"
+#include "controls/Button.h"
+#include "controls/Image.h"
 #include "controls/description/FormDescription.h"
 
 extern const std::string_view kTestFormDescription;

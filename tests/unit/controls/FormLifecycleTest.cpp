@@ -4,6 +4,7 @@
 
 #include "RecordingBackend.h"
 #include "base/Exception.h"
+#include "controls/Button.h"
 #include "controls/Form.h"
 #include "controls/Image.h"
 
