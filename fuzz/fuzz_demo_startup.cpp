@@ -20,6 +20,7 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/LiveCounts.h"
 #include "graphics/bmp/BmpEncoder.h"
 #include "runtime/Application.h"
 
@@ -141,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunDemo(desktop);
   }
   Form1 = nullptr;
-  Check(TBitmap::LiveCount() == 0 && TCanvas::LiveCount() == 0 && OutstandingScreenDCs() == 0,
+  Check(LiveBitmaps() == 0 && LiveCanvases() == 0 && OutstandingScreenDCs() == 0,
         "a bitmap, canvas or screen device context outlived the program");
   return 0;
 }

@@ -71,7 +71,7 @@ void MoveRig::Deliver(TPoint client, bool dragging) {
   // the control holding the capture, then let the form compose and present.
   TForm1& form = session_.Form();
   form.Image2->MouseMove(dragging ? TShiftState{ssLeft} : TShiftState{}, client.x, client.y);
-  form.UpdateScreen();
+  form.Update();
 }
 
 void MoveRig::SetDragging(bool dragging) {
@@ -90,7 +90,7 @@ void MoveRig::SetDragging(bool dragging) {
     form.Image2->MouseDown(mbLeft, TShiftState{ssLeft}, cursor.x, cursor.y);
   else
     form.Image2->MouseUp(mbLeft, TShiftState{}, cursor.x, cursor.y);
-  form.UpdateScreen();
+  form.Update();
 }
 
 void MoveRig::Move(bool dragging) {

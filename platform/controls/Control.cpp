@@ -7,17 +7,17 @@
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
-  if (parent_) parent_->RemoveControl(this);
+  if (parent_) parent_->RemoveControl({}, this);
 }
 
 void TControl::SetParent(TForm* parent) {
   if (parent == parent_) return;
   if (parent_) {
     LeavingParent();
-    parent_->RemoveControl(this);
+    parent_->RemoveControl({}, this);
   }
   parent_ = parent;
-  if (parent_) parent_->InsertControl(this);
+  if (parent_) parent_->InsertControl({}, this);
 }
 
 void TControl::SetVisible(bool visible) {
@@ -50,12 +50,12 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::BoundsChanged(const TRect& old) {
   if (!parent_ || !visible_) return;
-  parent_->Invalidate(old);
-  parent_->Invalidate(GetBoundsRect());
+  parent_->Invalidate({}, old);
+  parent_->Invalidate({}, GetBoundsRect());
 }
 
 void TControl::Invalidate() {
-  if (parent_) parent_->Invalidate(GetBoundsRect());
+  if (parent_) parent_->Invalidate({}, GetBoundsRect());
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

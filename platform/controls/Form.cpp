@@ -99,7 +99,7 @@ void TForm::CreateNativeHandle(TWinControl& control, bool focused) {
 void TForm::Show() {
   HandleNeeded();
   Invalidate();
-  UpdateScreen();
+  Update();
   WindowSystem().ShowWindow(*window_);
   shown_ = true;
 }
@@ -135,7 +135,7 @@ void TForm::DoDestroy() {
   if (OnDestroy) OnDestroy(this);
 }
 
-void TForm::InsertControl(TControl* control) {
+void TForm::InsertControl(Badge<TControl>, TControl* control) {
   if (Contains(control)) return;
   const Child child{control, dynamic_cast<TGraphicControl*>(control), dynamic_cast<TWinControl*>(control)};
   controls_.push_back(child);
@@ -143,7 +143,7 @@ void TForm::InsertControl(TControl* control) {
   if (child.Painted()) Invalidate(control->BoundsRect);
 }
 
-void TForm::RemoveControl(TControl* control) {
+void TForm::RemoveControl(Badge<TControl>, TControl* control) {
   // Called from TControl's destructor too, when the derived parts are gone: only the
   // TControl part of the control is used here.
   const auto it = std::find_if(controls_.begin(), controls_.end(),
@@ -167,7 +167,7 @@ void TForm::ButtonClicked(backend::ButtonId button) {
     TWinControl* target = it->windowed;
     Guarded(target, [target] { target->Click(); });
   }
-  Guarded(this, [this] { UpdateScreen(); });
+  Guarded(this, [this] { Update(); });
 }
 
 void TForm::CloseRequested() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "base/Badge.h"
 #include "base/Property.h"
 #include "base/Set.h"
 #include "controls/WinControl.h"
@@ -110,28 +111,30 @@ class TForm : public TComponent, private backend::WindowListener {
   void DoCreate();
   void DoDestroy();
 
-  // Platform use.
-  TFormHost& Host() const { return host_; }
-  backend::Backend& WindowSystem() const { return host_.WindowSystem(); }
-  // Creates the native window, hidden, with its buttons, if it does not exist yet.
-  void HandleNeeded();
+  // The native window, once it exists.
   bool HandleAllocated() const { return window_.has_value(); }
   backend::WindowId Handle() const { return *window_; }
-  // Marks r (client pixels) for repainting.
-  void Invalidate(const TRect& r);
+  // Repaints the whole client area with the next Update.
   void Invalidate() { Invalidate(GetClientRect()); }
-  // Composes the invalid area and presents it, if the window exists and anything is invalid.
-  void UpdateScreen();
-  // The last composed client image (what was presented).
-  const PixelBuffer& ClientImage() const { return buffer_; }
-  // Controls join and leave a form through their Parent.
-  void InsertControl(TControl* control);
-  void RemoveControl(TControl* control);
+  // Composes what is invalid and presents it now, if the window exists and anything is
+  // invalid. The form does this itself after each event it handles.
+  void Update();
   // The controls on the form in creation order (stacking order, bottom first).
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)).control; }
 
+  // For controls only: they join and leave a form through their Parent, and mark what they
+  // change (client pixels) for repainting.
+  void InsertControl(Badge<TControl>, TControl* control);
+  void RemoveControl(Badge<TControl>, TControl* control);
+  void Invalidate(Badge<TControl>, const TRect& r) { Invalidate(r); }
+
  private:
+  backend::Backend& WindowSystem() const { return host_.WindowSystem(); }
+  // Creates the native window, hidden, with its native controls, if it does not exist yet.
+  void HandleNeeded();
+  void Invalidate(const TRect& r);
+
   // WindowListener: everything the window system reports.
   void MouseEvent(const backend::MouseInput& input) override;
   void ButtonClicked(backend::ButtonId button) override;

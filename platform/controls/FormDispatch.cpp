@@ -56,7 +56,7 @@ void TForm::MouseEvent(const backend::MouseInput& input) {
         break;
     }
   }
-  Guarded(this, [this] { UpdateScreen(); });
+  Guarded(this, [this] { Update(); });
 }
 
 bool TForm::Child::TakesMouse() const { return Painted() && graphic->Enabled(); }

@@ -13,7 +13,7 @@ void TForm::Invalidate(const TRect& r) {
   if (IntersectRect(inside, r, GetClientRect())) invalid_.Add(inside);
 }
 
-void TForm::UpdateScreen() {
+void TForm::Update() {
   if (!window_) return;
   if (buffer_.width() != clientWidth_ || buffer_.height() != clientHeight_) {
     buffer_ = PixelBuffer(clientWidth_, clientHeight_);

@@ -1,6 +1,7 @@
 #include "graphics/Bitmap.h"
 
 #include "graphics/DeviceContext.h"
+#include "graphics/LiveCounts.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class TBitmapCanvas : public TCanvas {
 TBitmap::TBitmap() : pixels_(std::make_shared<PixelBuffer>()) { ++liveBitmaps; }
 TBitmap::~TBitmap() { --liveBitmaps; }
 
-int TBitmap::LiveCount() { return liveBitmaps; }
+int LiveBitmaps() { return liveBitmaps; }
 
 void TBitmap::SetWidth(int w) { SetSize(w, height_); }
 void TBitmap::SetHeight(int h) { SetSize(width_, h); }

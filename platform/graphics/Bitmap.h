@@ -53,8 +53,6 @@ class TBitmap : public TObject, public PixelSurface {
  public:
   TBitmap();
   ~TBitmap() override;
-  // How many bitmaps exist at this moment, so that tests can see every one released.
-  static int LiveCount();
 
   // Setting a size keeps the pixels of the common top-left part; new pixels are white.
   Property<TBitmap, int, &TBitmap::GetWidth, &TBitmap::SetWidth> Width{this};
@@ -88,11 +86,27 @@ class TBitmap : public TObject, public PixelSurface {
   PixelBuffer* PixelsToFill(Pixel value) override;
   // Raises OnChange.
   void Modified() override;
-  // The pixels, for writing anywhere. Call Modified() after writing them.
-  PixelBuffer& Pixels() {
-    known_.Forget();
-    return Own();
-  }
+
+  // Write access to all of a bitmap's pixels while it lives; when it ends the bitmap forgets
+  // what it knew of them and raises OnChange, as after any other write.
+  //   FillPixels(*bitmap.WritePixels(), area, colour);
+  class PixelWriter {
+   public:
+    PixelWriter(const PixelWriter&) = delete;
+    PixelWriter& operator=(const PixelWriter&) = delete;
+    ~PixelWriter() { bitmap_.Modified(); }
+    PixelBuffer& operator*() const { return pixels_; }
+    PixelBuffer* operator->() const { return &pixels_; }
+
+   private:
+    friend class TBitmap;
+    explicit PixelWriter(TBitmap& bitmap) : bitmap_(bitmap), pixels_(bitmap.Own()) {
+      bitmap.known_.Forget();
+    }
+    TBitmap& bitmap_;
+    PixelBuffer& pixels_;
+  };
+  PixelWriter WritePixels() { return PixelWriter(*this); }
   // What is known of the pixels without reading them.
   const KnownFill& Known() const { return known_; }
   // The pixel value left out when drawn transparently.

@@ -1,6 +1,7 @@
 #include "graphics/Canvas.h"
 
 #include "graphics/DeviceContext.h"
+#include "graphics/LiveCounts.h"
 
 namespace {
 int liveCanvases = 0;
@@ -10,7 +11,7 @@ TCanvas::TCanvas() : brush_(std::make_unique<TBrush>()) { ++liveCanvases; }
 
 TCanvas::~TCanvas() { --liveCanvases; }
 
-int TCanvas::LiveCount() { return liveCanvases; }
+int LiveCanvases() { return liveCanvases; }
 
 HDC TCanvas::GetHandle() const { return handle_; }
 void TCanvas::SetHandle(HDC dc) { handle_ = dc; }

@@ -47,8 +47,6 @@ class TCanvas : public TObject {
  public:
   TCanvas();
   ~TCanvas() override;
-  // How many canvases (a bitmap's included) exist at this moment, for release checks in tests.
-  static int LiveCount();
 
   ReadOnlyProperty<TCanvas, TBrush*, &TCanvas::GetBrush> Brush{this};
   // The device context drawn on. Deleting the canvas detaches it without releasing it.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "graphics/LiveCounts.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/PixelSurface.h"
 

@@ -46,8 +46,6 @@ HWND GetDesktopWindow();
 HDC GetDC(HWND window);
 // Gives back a context from GetDC; returns 1 on success, 0 if dc is not one of window's.
 int ReleaseDC(HWND window, HDC dc);
-// Number of contexts from GetDC not yet released.
-int OutstandingScreenDCs();
 
 // Sets how StretchBlt resamples when the two rectangles differ in size; returns the previous
 // mode, 0 on a null context or unknown mode.

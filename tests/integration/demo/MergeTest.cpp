@@ -15,6 +15,7 @@
 #include "ExpectedScreen.h"
 #include "FileSizeLimit.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/LiveCounts.h"
 #include "graphics/bmp/BmpDecoder.h"
 #include "base/FileMessages.h"
 

@@ -4,6 +4,7 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/LiveCounts.h"
 #include "graphics/bmp/BmpDecoder.h"
 
 namespace {
@@ -98,7 +99,7 @@ testing::AssertionResult WindowWorks(DemoHarness& demo) {
 }
 
 LiveObjects LiveObjects::Now() {
-  return LiveObjects{TBitmap::LiveCount(), TCanvas::LiveCount(), OutstandingScreenDCs()};
+  return LiveObjects{LiveBitmaps(), LiveCanvases(), OutstandingScreenDCs()};
 }
 
 std::ostream& operator<<(std::ostream& out, const LiveObjects& live) {

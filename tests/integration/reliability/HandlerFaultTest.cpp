@@ -12,6 +12,7 @@
 #include <string>
 
 #include "DemoChecks.h"
+#include "graphics/LiveCounts.h"
 #include "runtime/Application.h"
 
 namespace {

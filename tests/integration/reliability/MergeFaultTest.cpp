@@ -19,6 +19,7 @@
 #include "DemoChecks.h"
 #include "FileSizeLimit.h"
 #include "base/FileMessages.h"
+#include "graphics/LiveCounts.h"
 
 namespace {
 

@@ -33,8 +33,8 @@ class Composition : public ::testing::Test {
     image->Parent = form;
     TBitmap* bitmap = image->Picture->Bitmap;
     bitmap->SetSize(width, height);
-    FillPixels(bitmap->Pixels(), bitmap->Pixels().bounds(), colour);
-    bitmap->Modified();
+    const TBitmap::PixelWriter pixels = bitmap->WritePixels();
+    FillPixels(*pixels, pixels->bounds(), colour);
     return image;
   }
 
@@ -67,9 +67,11 @@ TEST_F(Composition, LaterControlsArePaintedOverEarlierOnes) {
 TEST_F(Composition, TransparentLeavesOutExactlyTheTransparentColour) {
   AddImage(0, 0, 3, 1, kRed);
   TImage* top = AddImage(0, 0, 3, 1, kWhite);
-  PixelBuffer& pixels = top->Picture->Bitmap->Pixels();
-  pixels.row(0)[1] = kNearWhite;
-  pixels.row(0)[2] = kBlue;
+  {
+    const TBitmap::PixelWriter pixels = top->Picture->Bitmap->WritePixels();
+    pixels->row(0)[1] = kNearWhite;
+    pixels->row(0)[2] = kBlue;
+  }
   top->Picture->Bitmap->TransparentColor = clWhite;
 
   form->Show();
@@ -91,9 +93,9 @@ TEST_F(Composition, StretchScalesToTheBoundsOtherwiseDrawnUnscaledAndClipped) {
   for (TImage* image : {stretched, plain, clipped}) {
     TBitmap* bitmap = image->Picture->Bitmap;
     bitmap->SetSize(2, 2);
+    const TBitmap::PixelWriter pixels = bitmap->WritePixels();
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 2; ++x) bitmap->Pixels().row(y)[x] = quad[y][x];
-    bitmap->Modified();
+      for (int x = 0; x < 2; ++x) pixels->row(y)[x] = quad[y][x];
   }
   stretched->Stretch = true;
   form->Show();
@@ -123,8 +125,10 @@ TEST_F(Composition, MovingAControlRecomposesTheAreaLeftAndTheAreaCovered) {
   TImage* moving = AddImage(20, 10, 5, 5, kGreen);
   form->Show();
   const std::size_t shown = host.backend.presentations.size();
-  // Pixels changed behind the form's back show only where the form recomposes.
-  FillPixels(under->Picture->Bitmap->Pixels(), TRect(0, 0, 10, 16), kBlue);
+  // Pixels changed behind the form's back (the bitmap tells no one) show only where the form
+  // recomposes.
+  under->Picture->Bitmap->OnChange = nullptr;
+  FillPixels(*under->Picture->Bitmap->WritePixels(), TRect(0, 0, 10, 16), kBlue);
 
   // Assigning the value a bound already has changes nothing.
   moving->Left = 20;

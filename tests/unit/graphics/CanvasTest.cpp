@@ -4,6 +4,7 @@
 
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/LiveCounts.h"
 
 namespace {
 
@@ -115,8 +116,11 @@ TEST(Canvas, CopyWithinOnePictureReadsTheSourceBeforeWritingIt) {
 TEST(StretchBlt, HalftoneAveragesAndEqualSizesCopyOneToOne) {
   TBitmap src, dst;
   src.SetSize(2, 1);
-  src.Pixels().row(0)[0] = RgbPixel(0, 0, 0);
-  src.Pixels().row(0)[1] = RgbPixel(200, 100, 50);
+  {
+    const TBitmap::PixelWriter pixels = src.WritePixels();
+    pixels->row(0)[0] = RgbPixel(0, 0, 0);
+    pixels->row(0)[1] = RgbPixel(200, 100, 50);
+  }
   dst.SetSize(1, 1);
   SetStretchBltMode(dst.Canvas->Handle, HALFTONE);
   dst.Canvas->CopyRect(Rect(0, 0, 1, 1), src.Canvas, Rect(0, 0, 2, 1));

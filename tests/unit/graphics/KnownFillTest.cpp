@@ -63,8 +63,9 @@ TEST(BitmapFill, AWholeFillChangesNothingOnlyWhereEveryPixelIsKnownToHaveItsColo
   copy.Assign(&bitmap);
   copy.OnChange = [&changes] { ++changes; };
   EXPECT_EQ(fill(copy, clRed, Rect(0, 0, 4, 3)), 0);
-  copy.Pixels().row(2)[3] = kBlue;
-  copy.Modified();
+  const int before = changes;
+  copy.WritePixels()->row(2)[3] = kBlue;
+  EXPECT_EQ(changes, before + 1) << "the writer's end raises OnChange";
   EXPECT_EQ(fill(copy, clRed, Rect(0, 0, 4, 3)), 1);
   EXPECT_EQ(at(copy, 3, 2), kRed);
   copy.SetSize(5, 3);

@@ -15,10 +15,9 @@ constexpr Pixel kGreen = RgbPixel(0, 255, 0);
 
 void Numbered(TBitmap& bitmap) {
   bitmap.SetSize(3, 2);
-  PixelBuffer& pixels = bitmap.Pixels();
+  const TBitmap::PixelWriter pixels = bitmap.WritePixels();
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) pixels.row(y)[x] = RgbPixel(10 * x, 10 * y, 7);
-  bitmap.Modified();
+    for (int x = 0; x < 3; ++x) pixels->row(y)[x] = RgbPixel(10 * x, 10 * y, 7);
 }
 
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
@@ -34,7 +33,7 @@ bool SamePixels(const TBitmap& a, const TBitmap& b) {
 TEST(SharedPixels, WritingEitherBitmapLeavesTheOtherAsItWas) {
   TBitmap other;  // a source of pixels for copies
   other.SetSize(3, 2);
-  FillPixels(other.Pixels(), TRect(0, 0, 3, 2), kGreen);
+  FillPixels(*other.WritePixels(), TRect(0, 0, 3, 2), kGreen);
 
   const struct {
     const char* name;
@@ -43,7 +42,7 @@ TEST(SharedPixels, WritingEitherBitmapLeavesTheOtherAsItWas) {
       {"fill of the whole bitmap", [](TBitmap& b) { b.Canvas->FillRect(Rect(0, 0, 3, 2)); }},
       {"fill of a part", [](TBitmap& b) { b.Canvas->FillRect(Rect(1, 0, 2, 1)); }},
       {"copy into a part", [&](TBitmap& b) { b.Canvas->CopyRect(Rect(0, 1, 2, 2), other.Canvas, Rect(0, 0, 2, 1)); }},
-      {"direct write", [](TBitmap& b) { b.Pixels().row(0)[0] = kRed; }},
+      {"direct write", [](TBitmap& b) { b.WritePixels()->row(0)[0] = kRed; }},
       {"new size", [](TBitmap& b) { b.SetSize(4, 2); }},
   };
   for (const auto& w : writes) {

@@ -17,14 +17,15 @@
 #include "base/Exception.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
+#include "graphics/LiveCounts.h"
 
 namespace {
 
 class ScriptedDesktop : public backend::HeadlessBackend {
  public:
   ~ScriptedDesktop() override {
-    std::printf("live: %d bitmaps, %d canvases, %d screen DCs\n", TBitmap::LiveCount(),
-                TCanvas::LiveCount(), OutstandingScreenDCs());
+    std::printf("live: %d bitmaps, %d canvases, %d screen DCs\n", LiveBitmaps(),
+                LiveCanvases(), OutstandingScreenDCs());
   }
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
