@@ -67,20 +67,20 @@ void LayersAndDirtyArea(benchmark::State& state, const Scenario* scenario) {
 }
 
 void Merge(benchmark::State& state, const Scenario* scenario) {
-  DemoSession& session = StartedSessionFor(*scenario);
-  Counted(state, [&] { session.Form().Button1Click(&session.Form()); });
+  DemoHarness& demo = StartedDemoFor(*scenario);
+  Counted(state, [&] { demo.Form().Button1Click(&demo.Form()); });
 }
 
 std::vector<char> MergeFileBytes(const Scenario& scenario) {
-  DemoSession& session = StartedSessionFor(scenario);
-  session.Form().Button1Click(&session.Form());
-  std::ifstream in(session.Folder() / "merge.bmp", std::ios::binary);
+  DemoHarness& demo = StartedDemoFor(scenario);
+  demo.Form().Button1Click(&demo.Form());
+  std::ifstream in(demo.Folder() / "merge.bmp", std::ios::binary);
   return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteFile(benchmark::State& state, const Scenario* scenario, bool sync) {
   const std::vector<char> bytes = MergeFileBytes(*scenario);
-  const std::string name = (StartedSessionFor(*scenario).Folder() / "peer.bmp").string();
+  const std::string name = (StartedDemoFor(*scenario).Folder() / "peer.bmp").string();
   for (auto _ : state) {
     FILE* const out = std::fopen(name.c_str(), "wb");
     if (!out) return state.SkipWithError("cannot create peer.bmp");
@@ -91,17 +91,17 @@ void WriteFile(benchmark::State& state, const Scenario* scenario, bool sync) {
 }
 
 void Load(benchmark::State& state, const Scenario* scenario) {
-  DemoSession& session = FreshSessionFor(*scenario);
+  DemoHarness& demo = FreshDemoFor(*scenario);
   std::uint64_t during = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    session.NewApplication();
+    demo.NewApplication(std::make_unique<BenchDesktop>());
     const std::uint64_t start = AllocationCount();
     state.ResumeTiming();
-    session.CreateForm();
+    demo.CreateForm();
     state.PauseTiming();
     during += AllocationCount() - start;
-    session.Stop();
+    demo.Stop();
     state.ResumeTiming();
   }
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(during), benchmark::Counter::kAvgIterations);
@@ -126,7 +126,7 @@ std::size_t ReadWhole(const char* name) {
 }
 
 void ReadFiles(benchmark::State& state, const Scenario* scenario) {
-  FreshSessionFor(*scenario);  // the current directory holds the two pictures
+  FreshDemoFor(*scenario);  // the current directory holds the two pictures
   for (auto _ : state) {
     if (ReadWhole("back.bmp") == 0 || ReadWhole("fore.bmp") == 0) return state.SkipWithError("cannot read the pictures");
   }

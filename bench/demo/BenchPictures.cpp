@@ -1,11 +1,10 @@
 #include "BenchPictures.h"
 
-#include <cstdlib>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 
+#include "ScratchFolder.h"
 #include "graphics/bmp/BmpFile.h"
 
 namespace fs = std::filesystem;
@@ -15,24 +14,12 @@ namespace {
 // The folder of generated files, removed when the process ends.
 class PictureFolder {
  public:
-  PictureFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quenmark-pictures-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-  }
-  ~PictureFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  PictureFolder(const PictureFolder&) = delete;
-  PictureFolder& operator=(const PictureFolder&) = delete;
-
   // The file for (kind, width, height), made by draw on first use.
   template <class Draw>
   fs::path File(char kind, int width, int height, Draw draw) {
     const auto key = std::make_tuple(kind, width, height);
     if (const auto it = files_.find(key); it != files_.end()) return it->second;
-    const fs::path file = path_ / (std::string(1, kind) + std::to_string(width) + "x" +
+    const fs::path file = folder_.Path() / (std::string(1, kind) + std::to_string(width) + "x" +
                                    std::to_string(height) + ".bmp");
     PixelBuffer pixels(width, height);
     std::uint32_t state = static_cast<std::uint32_t>(width * 31 + height) | 1u;
@@ -49,7 +36,7 @@ class PictureFolder {
   }
 
  private:
-  fs::path path_;
+  ScratchFolder folder_{"quenmark-pictures-"};
   std::map<std::tuple<char, int, int>, fs::path> files_;
 };
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-TRect LayerBounds(const TImage* image) { return image->BoundsRect; }
-
 // Row spans of the client pixels that lie in any of rects.
 std::vector<MoveRig::Span> SpansOf(const std::vector<TRect>& rects, TPoint client) {
   std::vector<MoveRig::Span> spans;
@@ -30,19 +28,30 @@ std::vector<MoveRig::Span> SpansOf(const std::vector<TRect>& rects, TPoint clien
   return spans;
 }
 
+// A harness holding the scenario's two pictures.
+std::unique_ptr<DemoHarness> DemoWithPictures(const Scenario& scenario) {
+  auto demo = std::make_unique<DemoHarness>();
+  demo->CopyFile(scenario.back(), "back.bmp");
+  demo->CopyFile(scenario.fore(), "fore.bmp");
+  return demo;
+}
+
 }  // namespace
 
-MoveRig::MoveRig(const Scenario& scenario)
-    : session_(scenario.back(), scenario.fore()), reachable_(scenario.reachable) {
-  session_.Start();
-  TForm1& form = session_.Form();
+MoveRig::MoveRig(const Scenario& scenario) : reachable_(scenario.reachable) {
+  demo_.CopyFile(scenario.back(), "back.bmp");
+  demo_.CopyFile(scenario.fore(), "fore.bmp");
+  auto desktop = std::make_unique<BenchDesktop>();
+  desktop_ = desktop.get();
+  demo_.Start(std::move(desktop));
+  TForm1& form = demo_.Form();
   clientSize_ = TPoint(form.ClientWidth, form.ClientHeight);
   layerPixels_ = form.Image2->Width * form.Image2->Height;
   const TPoint grab(form.Image2->Width / 2, form.Image2->Height / 2);
   if (reachable_) {
     // Grab the middle and bring the layer's top-left a quarter of its size before the
     // background's top-left corner.
-    session_.Press(TPoint(form.Image2->Left + grab.x, form.Image2->Top + grab.y));
+    demo_.Press(TPoint(form.Image2->Left + grab.x, form.Image2->Top + grab.y));
     dragging_ = true;
     at_ = TPoint(form.Image1->Left - form.Image2->Width / 4 + grab.x,
                  form.Image1->Top - form.Image2->Height / 4 + grab.y);
@@ -64,12 +73,12 @@ MoveRig::MoveRig(const Scenario& scenario)
 
 void MoveRig::Deliver(TPoint client, bool dragging) {
   if (reachable_) {
-    session_.MoveTo(client);
+    demo_.Move(client);
     return;
   }
   // No mouse event can reach the layer: raise its move the way the form's dispatch does for
   // the control holding the capture, then let the form compose and present.
-  TForm1& form = session_.Form();
+  TForm1& form = demo_.Form();
   form.Image2->MouseMove(dragging ? TShiftState{ssLeft} : TShiftState{}, client.x, client.y);
   form.Update();
 }
@@ -80,12 +89,12 @@ void MoveRig::SetDragging(bool dragging) {
   const TPoint cursor = moves_ % 2 ? TPoint(at_.x + 1, at_.y + 1) : at_;
   if (reachable_) {
     if (dragging)
-      session_.Press(cursor);
+      demo_.Press(cursor);
     else
-      session_.Release();
+      demo_.Release();
     return;
   }
-  TForm1& form = session_.Form();
+  TForm1& form = demo_.Form();
   if (dragging)
     form.Image2->MouseDown(mbLeft, TShiftState{ssLeft}, cursor.x, cursor.y);
   else
@@ -106,7 +115,7 @@ struct Current {
   const Scenario* scenario = nullptr;
   int kind = 0;
   std::unique_ptr<MoveRig> rig;
-  std::unique_ptr<DemoSession> session;
+  std::unique_ptr<DemoHarness> demo;
 };
 
 Current& Alive() {
@@ -119,7 +128,7 @@ bool Switch(const Scenario& scenario, int kind) {
   Current& c = Alive();
   if (c.scenario == &scenario && c.kind == kind) return false;
   c.rig.reset();
-  c.session.reset();
+  c.demo.reset();
   c.scenario = &scenario;
   c.kind = kind;
   return true;
@@ -132,15 +141,15 @@ MoveRig& MoveRigFor(const Scenario& scenario) {
   return *Alive().rig;
 }
 
-DemoSession& StartedSessionFor(const Scenario& scenario) {
+DemoHarness& StartedDemoFor(const Scenario& scenario) {
   if (Switch(scenario, 2)) {
-    Alive().session = std::make_unique<DemoSession>(scenario.back(), scenario.fore());
-    Alive().session->Start();
+    Alive().demo = DemoWithPictures(scenario);
+    Alive().demo->Start(std::make_unique<BenchDesktop>());
   }
-  return *Alive().session;
+  return *Alive().demo;
 }
 
-DemoSession& FreshSessionFor(const Scenario& scenario) {
-  if (Switch(scenario, 3)) Alive().session = std::make_unique<DemoSession>(scenario.back(), scenario.fore());
-  return *Alive().session;
+DemoHarness& FreshDemoFor(const Scenario& scenario) {
+  if (Switch(scenario, 3)) Alive().demo = DemoWithPictures(scenario);
+  return *Alive().demo;
 }

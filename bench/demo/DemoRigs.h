@@ -8,7 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "DemoSession.h"
+#include "DemoHarness.h"
+
+// The headless desktop, able to leave out its own copy of what a window presents: the copy
+// is the desktop's work, not the program's (a real window system has its own way to take
+// the finished image).
+class BenchDesktop : public backend::HeadlessBackend {
+ public:
+  void Present(backend::WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override {
+    if (keepPresented) HeadlessBackend::Present(window, client, dirty);
+  }
+  bool keepPresented = true;
+};
 
 // Two picture files and whether a mouse can reach the foreground layer: one beside a
 // background larger than the client area starts outside it.
@@ -30,7 +41,7 @@ class MoveRig {
   // move). Moves alternate between two points one pixel apart on both axes.
   void Move(bool dragging);
   // Whether the desktop keeps a copy of what the window presents (see BenchDesktop).
-  void KeepPresented(bool keep) { session_.Desktop().keepPresented = keep; }
+  void KeepPresented(bool keep) { desktop_->keepPresented = keep; }
 
   // The window's dirty area of a drag step: the client pixels of the four foreground layers'
   // bounds before and after it, as row spans.
@@ -45,7 +56,8 @@ class MoveRig {
   void SetDragging(bool dragging);
   void Deliver(TPoint client, bool dragging);
 
-  DemoSession session_;
+  DemoHarness demo_;
+  BenchDesktop* desktop_ = nullptr;
   bool reachable_;
   bool dragging_ = false;
   TPoint at_;  // where the cursor goes on even moves, client coordinates
@@ -58,5 +70,6 @@ class MoveRig {
 // The one rig alive at a time (there is one application object per process): the one asked
 // for, made when the previous one was for another scenario or another kind.
 MoveRig& MoveRigFor(const Scenario& scenario);
-DemoSession& StartedSessionFor(const Scenario& scenario);  // window shown, nothing moved
-DemoSession& FreshSessionFor(const Scenario& scenario);    // pictures in place, not started
+// The same for a run of the main window on a BenchDesktop with the scenario's pictures.
+DemoHarness& StartedDemoFor(const Scenario& scenario);  // window shown, nothing moved
+DemoHarness& FreshDemoFor(const Scenario& scenario);    // pictures in place, not started

@@ -1,7 +1,6 @@
 #include "DemoHarness.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -13,29 +12,27 @@ namespace fs = std::filesystem;
 using backend::HeadlessBackend;
 using backend::MouseButton;
 
-DemoHarness::DemoHarness() : previous_(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "quenmark-demo-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  folder_ = pattern;
-  fs::current_path(folder_);
-  ResetDragState();
+DemoHarness::DemoHarness(const fs::path& base) : previous_(fs::current_path()), folder_("quenmark-demo-", base) {
+  fs::current_path(folder_.Path());
 }
 
 DemoHarness::~DemoHarness() {
   Stop();
   std::error_code ignored;
   fs::current_path(previous_, ignored);
-  fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(folder_, ignored);
 }
 
 void DemoHarness::WritePicture(const std::string& name, const PixelBuffer& pixels) const {
-  SaveBmpFile((folder_ / name).string(), pixels, 24);
+  SaveBmpFile(folder_ / name, pixels, 24);
 }
 
 void DemoHarness::WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
   std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void DemoHarness::CopyFile(const fs::path& from, const std::string& name) const {
+  fs::copy_file(from, folder_ / name, fs::copy_options::overwrite_existing);
 }
 
 std::optional<std::vector<std::uint8_t>> DemoHarness::ReadFile(const std::string& name) const {
@@ -44,14 +41,28 @@ std::optional<std::vector<std::uint8_t>> DemoHarness::ReadFile(const std::string
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-void DemoHarness::Start(const DemoScreen& screen) {
-  auto windowSystem = std::make_unique<HeadlessBackend>(screen.width, screen.height);
-  windowSystem->SetPixelsPerInch(screen.pixelsPerInch);
-  desktop_ = windowSystem.get();
-  application_ = std::make_unique<TApplication>(std::move(windowSystem), "quenmark-demo");
+void DemoHarness::NewApplication(std::unique_ptr<HeadlessBackend> desktop) {
+  Stop();
+  ResetDragState();
+  desktop_ = desktop.get();
+  application_ = std::make_unique<TApplication>(std::move(desktop), "quenmark-demo");
   Application->Initialize();
-  Application->CreateForm(Form1);
-  Application->Run();  // shows the window; returns once no input is waiting
+}
+
+void DemoHarness::CreateForm() { Application->CreateForm(Form1); }
+
+void DemoHarness::Show() { Application->Run(); }  // shows the window; returns once no input waits
+
+void DemoHarness::Start(const DemoScreen& screen) {
+  auto desktop = std::make_unique<HeadlessBackend>(screen.width, screen.height);
+  desktop->SetPixelsPerInch(screen.pixelsPerInch);
+  Start(std::move(desktop));
+}
+
+void DemoHarness::Start(std::unique_ptr<HeadlessBackend> desktop) {
+  NewApplication(std::move(desktop));
+  CreateForm();
+  Show();
 }
 
 void DemoHarness::Stop() {
@@ -140,36 +151,4 @@ Pixel DemoHarness::FormColour() const { return PixelFromColor(ColorToRGB(Form().
 
 TRect LayerBounds(const TImage* image) {
   return Bounds(image->Left, image->Top, image->Width, image->Height);
-}
-
-PixelBuffer SolidPicture(int width, int height, Pixel colour) {
-  PixelBuffer p(width, height);
-  FillPixels(p, p.bounds(), colour);
-  return p;
-}
-
-PixelBuffer NumberedPicture(int width, int height, std::uint32_t seed) {
-  PixelBuffer p(width, height);
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (int y = 0; y < height; ++y) {
-    Pixel* row = p.row(y);
-    for (int x = 0; x < width; ++x) {
-      state = state * 1664525u + 1013904223u;
-      // Keep one channel below 255 so no pixel is white.
-      row[x] = 0xFF000000u | ((state >> 8) & 0xFFFF00u) | ((state >> 4) & 0x7Fu);
-    }
-  }
-  return p;
-}
-
-PixelBuffer NumberedPictureWithWhite(int width, int height, std::uint32_t seed) {
-  PixelBuffer p = NumberedPicture(width, height, seed);
-  const Pixel white = PixelFromColor(clWhite);
-  for (int y = 0; y < height; ++y) {
-    Pixel* row = p.row(y);
-    for (int x = 0; x < width; ++x)
-      if ((x * 7 + y * 3 + static_cast<int>(seed)) % 5 == 0 || x == width / 3 || y == height / 2)
-        row[x] = white;
-  }
-  return p;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Runs the real main window on the headless desktop, in a fresh temporary folder that holds
-// its pictures and receives merge.bmp, and drives it with the mouse in screen coordinates.
+// Runs the real main window on the headless desktop, in a scratch folder of its own that is
+// the current directory and holds its pictures and receives merge.bmp, and drives it with the
+// mouse in client coordinates. Tests, benchmarks and fuzzers all run the program through it;
+// each may bring a desktop of its own (a HeadlessBackend or a class derived from it).
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
+#include "TestPictures.h"
 #include "Unit1.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "graphics/PixelBuffer.h"
@@ -24,21 +28,31 @@ struct DemoScreen {
 
 class DemoHarness {
  public:
-  DemoHarness();  // makes the folder and makes it the current directory
-  ~DemoHarness();  // closes the program (running FormDestroy), restores the directory, removes the folder
+  // Makes the folder (below base) and makes it the current directory.
+  explicit DemoHarness(const std::filesystem::path& base = std::filesystem::temp_directory_path());
+  // Closes the program (running FormDestroy), restores the directory, removes the folder.
+  ~DemoHarness();
   DemoHarness(const DemoHarness&) = delete;
   DemoHarness& operator=(const DemoHarness&) = delete;
 
-  const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
   // Writes a picture as a 24-bit BMP file into the folder.
   void WritePicture(const std::string& name, const PixelBuffer& pixels) const;
   void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+  // Copies a file into the folder under name.
+  void CopyFile(const std::filesystem::path& from, const std::string& name) const;
   std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& name) const;
 
-  // Starts the program as its entry does, on a desktop like screen: creates the main window
-  // (running FormCreate) and shows it. Error boxes raised meanwhile are recorded by the
-  // desktop.
+  // The program's start as its entry makes it, in three steps: a fresh application object on
+  // desktop, with the drag state a fresh program has (ending any earlier run); the main window
+  // created (running FormCreate); the window shown, input that waits delivered. Error boxes
+  // raised meanwhile are recorded by the desktop.
+  void NewApplication(std::unique_ptr<backend::HeadlessBackend> desktop);
+  void CreateForm();
+  void Show();
+  // All three, on a desktop like screen.
   void Start(const DemoScreen& screen = {});
+  void Start(std::unique_ptr<backend::HeadlessBackend> desktop);
   // Ends the program as a close request would, running FormDestroy. Done by the destructor
   // when not called.
   void Stop();
@@ -76,17 +90,9 @@ class DemoHarness {
   void Pump();
 
   std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  ScratchFolder folder_;
   std::unique_ptr<TApplication> application_;
   backend::HeadlessBackend* desktop_ = nullptr;
 };
-
-// Solid and patterned test pictures.
-PixelBuffer SolidPicture(int width, int height, Pixel colour);
-// Every pixel a colour of its own (never white), so any misplaced pixel shows.
-PixelBuffer NumberedPicture(int width, int height, std::uint32_t seed);
-// A numbered picture with white (see-through) pixels scattered through it, a white column
-// and a white row, so transparency shows at edges and inside.
-PixelBuffer NumberedPictureWithWhite(int width, int height, std::uint32_t seed);
 
 TRect LayerBounds(const TImage* image);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
 #include "DemoHarness.h"
 
@@ -45,18 +45,9 @@ inline void PaintButton(PixelBuffer& dst, const DemoHarness& demo) {
     }
 }
 
-// Compares two pictures, naming the first differing pixel and how many differ.
+// Compares two pictures, naming how many pixels differ and the first of them.
 inline testing::AssertionResult SamePicture(const PixelBuffer& got, const PixelBuffer& want) {
-  if (got.width() != want.width() || got.height() != want.height())
-    return testing::AssertionFailure() << "size " << got.width() << "x" << got.height() << ", want "
-                                       << want.width() << "x" << want.height();
-  int differing = 0;
-  std::ostringstream first;
-  for (int y = 0; y < want.height(); ++y)
-    for (int x = 0; x < want.width(); ++x)
-      if ((got.at(x, y) & 0x00FFFFFFu) != (want.at(x, y) & 0x00FFFFFFu) && differing++ == 0)
-        first << "(" << x << ", " << y << "): " << std::hex << (got.at(x, y) & 0xFFFFFFu) << ", want "
-              << (want.at(x, y) & 0xFFFFFFu);
-  if (differing == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << differing << " pixels differ, first at " << first.str();
+  const std::string difference = PictureDifference(got, want);
+  if (difference.empty()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << difference;
 }

@@ -42,17 +42,6 @@ PixelBuffer PaintedFromScratch(const TForm1& form) {
   return out;
 }
 
-// Where the two differ first, or nothing.
-std::string FirstDifference(const PixelBuffer& shown, const PixelBuffer& expected) {
-  for (int y = 0; y < expected.height(); ++y) {
-    const Pixel* a = shown.row(y);
-    const Pixel* b = expected.row(y);
-    for (int x = 0; x < expected.width(); ++x)
-      if (a[x] != b[x]) return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-  }
-  return "";
-}
-
 // A foreground with white blocks and single white pixels among coloured ones.
 PixelBuffer SpottedPicture(int width, int height) {
   PixelBuffer p = NumberedPicture(width, height, 7);
@@ -90,13 +79,13 @@ TEST_P(Paint, EveryMoveShowsWhatPaintingEverythingGives) {
     for (int step = 0; step < 8; ++step) {
       // Anywhere in the client area or a little past it, where the layer stops at the edge.
       demo.Move(TPoint(next(form.ClientWidth + 40) - 20, next(form.ClientHeight + 40) - 20));
-      ASSERT_EQ(FirstDifference(demo.Desktop().ClientImage(window), PaintedFromScratch(form)), "")
+      ASSERT_EQ(PictureDifference(demo.Desktop().ClientImage(window), PaintedFromScratch(form)), "")
           << "drag " << drag << " step " << step;
     }
     demo.Release();
     // An idle move over the layer redraws it all the same.
     demo.Move(TPoint(form.Image2->Left + 1, form.Image2->Top + 1));
-    ASSERT_EQ(FirstDifference(demo.Desktop().ClientImage(window), PaintedFromScratch(form)), "")
+    ASSERT_EQ(PictureDifference(demo.Desktop().ClientImage(window), PaintedFromScratch(form)), "")
         << "idle move after drag " << drag;
   }
 }

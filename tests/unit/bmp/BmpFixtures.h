@@ -1,12 +1,14 @@
 #pragma once
-// Small BMP files built byte by byte for the reader's tests, a pixel-by-pixel comparison, and
-// a scratch folder for the file tests.
+// Small BMP files built byte by byte for the reader's tests, and an exact pixel-by-pixel
+// comparison (alpha included) for the codec's.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
+#include "TestPictures.h"
 #include "graphics/PixelBuffer.h"
 
 struct BmpFields {
@@ -31,25 +33,6 @@ void Poke32(std::vector<std::uint8_t>& file, std::size_t offset, std::uint32_t v
 // Expects got to have want's size and pixels, each passed through expect when given.
 void ExpectSamePixels(const PixelBuffer& got, const PixelBuffer& want, Pixel (*expect)(Pixel) = nullptr);
 
-// A deterministic picture with varied colours.
-PixelBuffer MakePicture(int width, int height, std::uint32_t seed);
-
 // Reads a whole file, or nothing when it does not exist.
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
-
-// A fresh empty folder, removed with everything in it at the end of the test.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  // Names of the folder's entries, sorted.
-  std::vector<std::string> Entries() const;
-
- private:
-  std::filesystem::path path_;
-};

@@ -243,7 +243,7 @@ TEST(BmpEmpty, ZeroByteFileIsAnEmptyPicture) {
 
 TEST(BmpOpen, MissingOrUnreadableFileNamesTheFileAsPassed) {
   const ScratchFolder folder;
-  std::filesystem::create_directory(folder.path() / "sub.bmp");
+  std::filesystem::create_directory(folder.Path() / "sub.bmp");
   for (const std::string& name : {folder / "missing.bmp", std::string("no/such/relative.bmp"), folder / "sub.bmp"}) {
     try {
       LoadBmpFile(name);
@@ -256,13 +256,13 @@ TEST(BmpOpen, MissingOrUnreadableFileNamesTheFileAsPassed) {
 
 TEST(BmpOpen, ZeroByteFileLoadsEmpty) {
   const ScratchFolder folder;
-  WriteBytes(folder.path() / "empty.bmp", {});
+  WriteBytes(folder.Path() / "empty.bmp", {});
   EXPECT_TRUE(LoadBmpFile(folder / "empty.bmp").pixels.empty());
 }
 
 TEST(BmpOpen, FileLargerThanAnyPictureIsRejectedBeforeItIsRead) {
   const ScratchFolder folder;
-  const auto path = folder.path() / "huge.bmp";
+  const auto path = folder.Path() / "huge.bmp";
   WriteBytes(path, {'B', 'M'});
   std::filesystem::resize_file(path, static_cast<std::uintmax_t>(kMaxBmpFileBytes) + 1);  // sparse
   try {

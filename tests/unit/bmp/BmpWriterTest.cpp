@@ -55,7 +55,7 @@ class BmpRoundTrip : public testing::TestWithParam<DirectCase> {};
 TEST_P(BmpRoundTrip, HeadersAreExactAndPixelsComeBack) {
   const auto [bits, width] = GetParam();
   const int height = 3;
-  const PixelBuffer picture = MakePicture(width, height, static_cast<std::uint32_t>(bits * 100 + width));
+  const PixelBuffer picture = NumberedPicture(width, height, static_cast<std::uint32_t>(bits * 100 + width));
   const Bytes file = EncodeBmp(picture, bits);
 
   const std::uint32_t stride = (width * bits + 31) / 32 * 4;
@@ -123,17 +123,17 @@ TEST(BmpWriter, IndexedDepthsWriteTheirColoursOrFallBackTo24Bits) {
 TEST(BmpWriter, EmptyPictureIsZeroBytesAndOtherDepthsAreRefused) {
   EXPECT_TRUE(EncodeBmp(PixelBuffer(), 24).empty());
   EXPECT_TRUE(EncodeBmp(PixelBuffer(), 8).empty());
-  for (int bits : {0, 2, 7, 15, 64}) EXPECT_THROW(EncodeBmp(MakePicture(2, 2, 1), bits), EInvalidGraphic) << bits;
+  for (int bits : {0, 2, 7, 15, 64}) EXPECT_THROW(EncodeBmp(NumberedPicture(2, 2, 1), bits), EInvalidGraphic) << bits;
 }
 
 const Bytes kOldContents = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
 
 TEST(BmpSave, StreamsTheSameBytesTheEncoderMakes) {
   const ScratchFolder folder;
-  const PixelBuffer picture = MakePicture(701, 301, 7);  // several buffers' worth
+  const PixelBuffer picture = NumberedPicture(701, 301, 7);  // several buffers' worth
   for (int bits : {16, 24, 32}) {
     SaveBmpFile(folder / "merge.bmp", picture, bits);
-    EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), EncodeBmp(picture, bits)) << bits;
+    EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), EncodeBmp(picture, bits)) << bits;
   }
   ExpectSamePixels(LoadBmpFile(folder / "merge.bmp").pixels, picture);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
@@ -141,40 +141,40 @@ TEST(BmpSave, StreamsTheSameBytesTheEncoderMakes) {
 
 TEST(BmpSave, ReplacesTheFileKeepingItsPermissions) {
   const ScratchFolder folder;
-  WriteBytes(folder.path() / "merge.bmp", kOldContents);
+  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
   chmod((folder / "merge.bmp").c_str(), 0640);
-  SaveBmpFile(folder / "merge.bmp", MakePicture(3, 2, 1), 24);
+  SaveBmpFile(folder / "merge.bmp", NumberedPicture(3, 2, 1), 24);
   struct stat st {};
   ASSERT_EQ(stat((folder / "merge.bmp").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), EncodeBmp(MakePicture(3, 2, 1), 24));
+  EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), EncodeBmp(NumberedPicture(3, 2, 1), 24));
 }
 
 TEST(BmpSave, EmptyPictureLeavesAZeroByteFile) {
   const ScratchFolder folder;
-  WriteBytes(folder.path() / "merge.bmp", kOldContents);
+  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
   SaveBmpFile(folder / "merge.bmp", PixelBuffer(), 32);
-  EXPECT_TRUE(std::filesystem::exists(folder.path() / "merge.bmp"));
-  EXPECT_EQ(std::filesystem::file_size(folder.path() / "merge.bmp"), 0u);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "merge.bmp"));
+  EXPECT_EQ(std::filesystem::file_size(folder.Path() / "merge.bmp"), 0u);
 }
 
 TEST(BmpSave, WritesThroughASymbolicLink) {
   const ScratchFolder folder;
-  WriteBytes(folder.path() / "real.bmp", kOldContents);
-  std::filesystem::create_symlink("real.bmp", folder.path() / "link.bmp");
-  SaveBmpFile(folder / "link.bmp", MakePicture(2, 2, 3), 32);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.bmp"));
-  EXPECT_EQ(ReadBytes(folder.path() / "real.bmp"), EncodeBmp(MakePicture(2, 2, 3), 32));
+  WriteBytes(folder.Path() / "real.bmp", kOldContents);
+  std::filesystem::create_symlink("real.bmp", folder.Path() / "link.bmp");
+  SaveBmpFile(folder / "link.bmp", NumberedPicture(2, 2, 3), 32);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "link.bmp"));
+  EXPECT_EQ(ReadBytes(folder.Path() / "real.bmp"), EncodeBmp(NumberedPicture(2, 2, 3), 32));
 }
 
 TEST(BmpSave, FailedWriteLeavesThePreviousFileAsItWas) {
-  const PixelBuffer picture = MakePicture(600, 400, 5);  // 720 KB at 24 bits
+  const PixelBuffer picture = NumberedPicture(600, 400, 5);  // 720 KB at 24 bits
   const std::uint64_t size = EncodeBmp(picture, 24).size();
   for (const bool hadFile : {true, false})
     for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, static_cast<rlim_t>(size / 2), static_cast<rlim_t>(size - 1)}) {
       SCOPED_TRACE("limit " + std::to_string(limit) + (hadFile ? ", old file" : ", no old file"));
       const ScratchFolder folder;
-      if (hadFile) WriteBytes(folder.path() / "merge.bmp", kOldContents);
+      if (hadFile) WriteBytes(folder.Path() / "merge.bmp", kOldContents);
       try {
         const FileSizeLimit lowered(limit);
         SaveBmpFile(folder / "merge.bmp", picture, 24);
@@ -183,7 +183,7 @@ TEST(BmpSave, FailedWriteLeavesThePreviousFileAsItWas) {
         EXPECT_EQ(e.Message(), file_messages::kWriteError);
       }
       if (hadFile) {
-        EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), kOldContents);
+        EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
       } else {
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
@@ -193,38 +193,38 @@ TEST(BmpSave, FailedWriteLeavesThePreviousFileAsItWas) {
 
 TEST(BmpSave, CannotCreateNamesTheFileAndChangesNothing) {
   const ScratchFolder folder;
-  std::filesystem::create_directory(folder.path() / "dir.bmp");
-  WriteBytes(folder.path() / "dir.bmp" / "inside", kOldContents);
+  std::filesystem::create_directory(folder.Path() / "dir.bmp");
+  WriteBytes(folder.Path() / "dir.bmp" / "inside", kOldContents);
   for (const std::string& name : {folder / "dir.bmp", folder / "missing/merge.bmp", folder / "dir.bmp/inside/x.bmp"}) {
     try {
-      SaveBmpFile(name, MakePicture(2, 2, 1), 24);
+      SaveBmpFile(name, NumberedPicture(2, 2, 1), 24);
       ADD_FAILURE() << name << " saved";
     } catch (const EFCreateError& e) {
       EXPECT_EQ(e.Message(), file_messages::CannotCreate(name));
     }
   }
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dir.bmp"});
-  EXPECT_EQ(ReadBytes(folder.path() / "dir.bmp" / "inside"), kOldContents);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "dir.bmp"), {}), 1);
+  EXPECT_EQ(ReadBytes(folder.Path() / "dir.bmp" / "inside"), kOldContents);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path() / "dir.bmp"), {}), 1);
 }
 
 TEST(BmpSave, ReadOnlyFileCannotBeCreatedAndStays) {
   const ScratchFolder folder;
-  WriteBytes(folder.path() / "merge.bmp", kOldContents);
+  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
   // Only the file stops the save: anyone may create and rename files in the folder.
-  ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
   ASSERT_EQ(chmod((folder / "merge.bmp").c_str(), 0444), 0);
   {
     const AsUnprivilegedUser unprivileged;
-    EXPECT_THROW(SaveBmpFile(folder / "merge.bmp", MakePicture(2, 2, 1), 24), EFCreateError);
+    EXPECT_THROW(SaveBmpFile(folder / "merge.bmp", NumberedPicture(2, 2, 1), 24), EFCreateError);
   }
-  EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), kOldContents);
+  EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
 }
 
 
 TEST(BmpSave, ReadOnlyFolderHoldingAWritableFileIsWrittenInPlace) {
-  const PixelBuffer picture = MakePicture(300, 200, 4);
+  const PixelBuffer picture = NumberedPicture(300, 200, 4);
   const Bytes encoded = EncodeBmp(picture, 24);
   const Bytes longer(encoded.size() * 2, 'o');
   struct Case {
@@ -241,9 +241,9 @@ TEST(BmpSave, ReadOnlyFolderHoldingAWritableFileIsWrittenInPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ScratchFolder folder;
-    WriteBytes(folder.path() / "merge.bmp", c.old);
+    WriteBytes(folder.Path() / "merge.bmp", c.old);
     ASSERT_EQ(chmod((folder / "merge.bmp").c_str(), 0666), 0);
-    ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
     {
       const AsUnprivilegedUser unprivileged;
       const FileSizeLimit lowered(c.limit);
@@ -252,8 +252,8 @@ TEST(BmpSave, ReadOnlyFolderHoldingAWritableFileIsWrittenInPlace) {
       else
         EXPECT_THROW(SaveBmpFile(folder / "merge.bmp", picture, 24), EWriteError);
     }
-    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
-    EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), c.saves ? encoded : c.old);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), c.saves ? encoded : c.old);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
   }
 }
@@ -262,7 +262,7 @@ TEST(BmpSave, NewFileGetsThePermissionsTheMaskLeavesAndTheMaskStays) {
   for (const mode_t mask : {mode_t{027}, mode_t{002}, mode_t{077}}) {
     const ScratchFolder folder;
     const mode_t previous = umask(mask);
-    SaveBmpFile(folder / "merge.bmp", MakePicture(3, 2, 1), 24);
+    SaveBmpFile(folder / "merge.bmp", NumberedPicture(3, 2, 1), 24);
     const mode_t after = umask(previous);
     EXPECT_EQ(after, mask);
     struct stat st {};
@@ -273,8 +273,8 @@ TEST(BmpSave, NewFileGetsThePermissionsTheMaskLeavesAndTheMaskStays) {
 
 TEST(BmpSaveDeathTest, ProcessKilledWhileWritingLeavesNoStrayFile) {
   const ScratchFolder folder;
-  WriteBytes(folder.path() / "merge.bmp", kOldContents);
-  const PixelBuffer picture = MakePicture(600, 400, 5);
+  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
+  const PixelBuffer picture = NumberedPicture(600, 400, 5);
   // Writing past the file size limit ends the process with SIGXFSZ halfway through the file.
   EXPECT_EXIT(
       {
@@ -287,7 +287,7 @@ TEST(BmpSaveDeathTest, ProcessKilledWhileWritingLeavesNoStrayFile) {
         std::exit(0);
       },
       testing::KilledBySignal(SIGXFSZ), "");
-  EXPECT_EQ(ReadBytes(folder.path() / "merge.bmp"), kOldContents);
+  EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
 }
 

@@ -25,9 +25,9 @@ struct Sample {
 
 std::vector<Sample> Samples() {
   return {
-      {"24 bits, bottom-up, padded rows", EncodeBmp(MakePicture(97, 61, 1), 24), 1},
-      {"32 bits", EncodeBmp(MakePicture(33, 40, 2), 32), 0},
-      {"8 bits with a colour table", EncodeBmp(MakePicture(3, 2, 3), 8), 1},
+      {"24 bits, bottom-up, padded rows", EncodeBmp(NumberedPicture(97, 61, 1), 24), 1},
+      {"32 bits", EncodeBmp(NumberedPicture(33, 40, 2), 32), 0},
+      {"8 bits with a colour table", EncodeBmp(NumberedPicture(3, 2, 3), 8), 1},
       {"24 bits, top-down", BuildBmp({.width = 3, .height = -2, .bitsPerPixel = 24,
                                       .pixelData = Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,
                                                          9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0}}),
@@ -43,7 +43,7 @@ std::vector<Sample> Samples() {
 // file to be file.size() bytes long as when it was opened.
 DecodedBmp DecodeFromDisk(const Bytes& file, std::size_t stored, std::size_t capacity) {
   const ScratchFolder folder;
-  WriteBytes(folder.path() / "picture.bmp", Bytes(file.begin(), file.begin() + static_cast<long>(stored)));
+  WriteBytes(folder.Path() / "picture.bmp", Bytes(file.begin(), file.begin() + static_cast<long>(stored)));
   const FileDescriptor fd(::open((folder / "picture.bmp").c_str(), O_RDONLY | O_CLOEXEC));
   FileWindow window(fd.get(), file.size(), capacity);
   return DecodeBmp(window);
