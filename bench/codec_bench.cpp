@@ -17,6 +17,7 @@
 
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
+#include "graphics/bmp/BmpFile.h"
 #include "graphics/bmp/BmpFormat.h"
 
 #ifdef QUENMARK_BENCH_MAGICK

@@ -14,6 +14,7 @@
 
 #include "base/Exception.h"
 #include "base/FileDescriptor.h"
+#include "base/FileIO.h"
 #include "base/FileMessages.h"
 
 namespace {
@@ -130,9 +131,7 @@ class ReplacementFile {
 // a full disk or a size limit fails while the old contents are still whole.
 void WriteInPlace(FileDescriptor fd, std::uint64_t size, const std::function<void(int)>& write) {
   if (size > 0) {
-    int result;
-    do result = ::fallocate(fd.get(), 0, 0, static_cast<off_t>(size));
-    while (result != 0 && errno == EINTR);
+    const int result = RetryInterrupted([&] { return ::fallocate(fd.get(), 0, 0, static_cast<off_t>(size)); });
     if (result != 0 && errno != EOPNOTSUPP) ThrowWriteError();
   }
   write(fd.get());

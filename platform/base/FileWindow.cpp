@@ -1,12 +1,8 @@
 #include "base/FileWindow.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
-#include "base/Exception.h"
-#include "base/FileMessages.h"
+#include "base/FileIO.h"
 
 FileWindow::FileWindow(int fd, std::uint64_t size, std::size_t capacity)
     : ByteWindow(size), fd_(fd), capacity_(capacity) {}
@@ -32,14 +28,7 @@ std::span<const std::uint8_t> FileWindow::Get(std::uint64_t offset, std::size_t 
   }
   start_ = offset;
   filled_ = kept;
-  while (filled_ < count) {
-    const ssize_t n = ::pread(fd_, buffer_.get() + filled_, wanted - filled_, static_cast<off_t>(start_ + filled_));
-    if (n == 0) break;  // the file has become shorter
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EReadError(file_messages::kReadError);
-    }
-    filled_ += static_cast<std::size_t>(n);
-  }
+  // Fewer bytes than wanted: the file has become shorter.
+  filled_ += ReadAllAt(fd_, std::span(buffer_.get() + filled_, wanted - filled_), start_ + filled_);
   return {buffer_.get(), std::min(filled_, count)};
 }

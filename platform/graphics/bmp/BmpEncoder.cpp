@@ -1,8 +1,6 @@
 // Encoding of pictures as uncompressed BMP files.
 #include <algorithm>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <limits>
@@ -11,14 +9,13 @@
 #include "graphics/bmp/BmpEncoder.h"
 #include "base/Exception.h"
 #include "graphics/bmp/BmpFormat.h"
-#include "base/FileMessages.h"
 #include "graphics/bmp/BmpMessages.h"
 
 namespace {
 
 constexpr Pixel kRgbMask = 0x00FFFFFF;
 // Streamed writes go through a buffer of this size (or one row, when a row is larger).
-constexpr std::size_t kWriteBufferSize = 256 * 1024;
+constexpr std::size_t kStreamBufferSize = 256 * 1024;
 
 // The picture's distinct colours, sorted, or nothing when there are more than limit.
 std::vector<Pixel> CollectColours(const PixelBuffer& pixels, std::size_t limit) {
@@ -67,17 +64,6 @@ void EncodeRow16(const Pixel* src, int width, std::uint8_t* out) {
     const Pixel p = src[x];
     bmp::WriteU16(out, ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
   }
-}
-
-bool WriteFully(int fd, const std::uint8_t* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = ::write(fd, data, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -181,20 +167,20 @@ std::vector<std::uint8_t> EncodeBmp(const PixelBuffer& pixels, int bitsPerPixel)
   return file;
 }
 
-void WriteBmp(int fd, const BmpEncoder& encoder) {
+void StreamBmp(const BmpEncoder& encoder, const std::function<void(std::span<const std::uint8_t>)>& write) {
   if (encoder.fileSize() == 0) return;
-  const std::size_t capacity = std::max({kWriteBufferSize, encoder.headerSize(), encoder.rowSize()});
+  const std::size_t capacity = std::max({kStreamBufferSize, encoder.headerSize(), encoder.rowSize()});
   const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   encoder.WriteHeader(buffer.get());
   std::size_t filled = encoder.headerSize();
   for (int y = 0; y < encoder.rowCount(); ++y) {
     if (filled + encoder.rowSize() > capacity) {
-      if (!WriteFully(fd, buffer.get(), filled)) throw EWriteError(file_messages::kWriteError);
+      write(std::span<const std::uint8_t>(buffer.get(), filled));
       filled = 0;
     }
     encoder.WriteRow(y, buffer.get() + filled);
     filled += encoder.rowSize();
   }
-  if (!WriteFully(fd, buffer.get(), filled)) throw EWriteError(file_messages::kWriteError);
+  write(std::span<const std::uint8_t>(buffer.get(), filled));
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "graphics/PixelBuffer.h"
@@ -41,6 +43,6 @@ class BmpEncoder {
 // Encodes pixels with bitsPerPixel (16 as 5-5-5, 24 or 32). An empty picture gives no bytes.
 std::vector<std::uint8_t> EncodeBmp(const PixelBuffer& pixels, int bitsPerPixel);
 
-// Writes the encoder's whole file to fd through a bounded buffer; raises EWriteError
-// "Stream write error" when writing stops short.
-void WriteBmp(int fd, const BmpEncoder& encoder);
+// Hands the encoder's whole file to write in pieces, made one after another in one bounded
+// buffer, so that a large file never lies in memory whole. An empty picture gives none.
+void StreamBmp(const BmpEncoder& encoder, const std::function<void(std::span<const std::uint8_t>)>& write);

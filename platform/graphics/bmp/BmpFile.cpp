@@ -15,6 +15,7 @@
 
 #include "base/Exception.h"
 #include "base/FileDescriptor.h"
+#include "base/FileIO.h"
 #include "base/FileSave.h"
 #include "base/FileWindow.h"
 #include "graphics/bmp/BmpDecoder.h"
@@ -24,21 +25,6 @@
 #include "graphics/bmp/BmpMessages.h"
 
 namespace {
-
-// Reads until count bytes are in or the end of the file; returns how many were read.
-std::size_t ReadFully(int fd, std::uint8_t* out, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd, out + done, count - done);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EReadError(file_messages::kReadError);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
-}
 
 struct FileBytes {
   std::unique_ptr<std::uint8_t[]> data;
@@ -59,7 +45,7 @@ FileBytes ReadUnsizedFile(int fd) {
       std::copy_n(file.data.get(), file.size, bigger.get());
       file.data = std::move(bigger);
     }
-    const std::size_t n = ReadFully(fd, file.data.get() + file.size, capacity - file.size);
+    const std::size_t n = ReadAll(fd, std::span(file.data.get() + file.size, capacity - file.size));
     file.size += n;
     if (file.size < capacity) return file;
   }
@@ -80,6 +66,10 @@ DecodedBmp LoadBmpFile(const std::string& fileName) {
   }
   const FileBytes file = ReadUnsizedFile(fd.get());
   return DecodeBmp(std::span<const std::uint8_t>(file.data.get(), file.size));
+}
+
+void WriteBmp(int fd, const BmpEncoder& encoder) {
+  StreamBmp(encoder, [fd](std::span<const std::uint8_t> bytes) { WriteAll(fd, bytes); });
 }
 
 void SaveBmpFile(const std::string& fileName, const PixelBuffer& pixels, int bitsPerPixel) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/bmp/BmpDecoder.h"
+#include "graphics/bmp/BmpEncoder.h"
 
 // Reads and decodes a file, a regular file through a bounded window as its rows are decoded;
 // a missing or unreadable file raises EFOpenError "Cannot open file <fileName>".
@@ -14,3 +15,7 @@ DecodedBmp LoadBmpFile(const std::string& fileName);
 // on any failure the previous file is unchanged (or still absent). Raises EFCreateError
 // "Cannot create file <fileName>" or EWriteError "Stream write error".
 void SaveBmpFile(const std::string& fileName, const PixelBuffer& pixels, int bitsPerPixel);
+
+// Writes the encoder's whole file to fd, at its position; raises EWriteError "Stream write
+// error" when writing stops short.
+void WriteBmp(int fd, const BmpEncoder& encoder);

@@ -1,18 +1,12 @@
-// The writer: file layout, round trips through the reader for every written depth, and
-// saving that never loses the previous file.
+// The writer: file layout, round trips through the reader for every written depth, and a
+// picture saved as a file (how a save keeps the previous file is tested with base/).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <set>
 
-#include "AsUnprivilegedUser.h"
 #include "BmpFixtures.h"
-#include "FileSizeLimit.h"
 #include "base/Exception.h"
-#include "base/FileMessages.h"
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
 #include "graphics/bmp/BmpFile.h"
@@ -139,156 +133,12 @@ TEST(BmpSave, StreamsTheSameBytesTheEncoderMakes) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
 }
 
-TEST(BmpSave, ReplacesTheFileKeepingItsPermissions) {
-  const ScratchFolder folder;
-  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
-  chmod((folder / "merge.bmp").c_str(), 0640);
-  SaveBmpFile(folder / "merge.bmp", NumberedPicture(3, 2, 1), 24);
-  struct stat st {};
-  ASSERT_EQ(stat((folder / "merge.bmp").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), EncodeBmp(NumberedPicture(3, 2, 1), 24));
-}
-
 TEST(BmpSave, EmptyPictureLeavesAZeroByteFile) {
   const ScratchFolder folder;
   WriteBytes(folder.Path() / "merge.bmp", kOldContents);
   SaveBmpFile(folder / "merge.bmp", PixelBuffer(), 32);
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "merge.bmp"));
   EXPECT_EQ(std::filesystem::file_size(folder.Path() / "merge.bmp"), 0u);
-}
-
-TEST(BmpSave, WritesThroughASymbolicLink) {
-  const ScratchFolder folder;
-  WriteBytes(folder.Path() / "real.bmp", kOldContents);
-  std::filesystem::create_symlink("real.bmp", folder.Path() / "link.bmp");
-  SaveBmpFile(folder / "link.bmp", NumberedPicture(2, 2, 3), 32);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "link.bmp"));
-  EXPECT_EQ(ReadBytes(folder.Path() / "real.bmp"), EncodeBmp(NumberedPicture(2, 2, 3), 32));
-}
-
-TEST(BmpSave, FailedWriteLeavesThePreviousFileAsItWas) {
-  const PixelBuffer picture = NumberedPicture(600, 400, 5);  // 720 KB at 24 bits
-  const std::uint64_t size = EncodeBmp(picture, 24).size();
-  for (const bool hadFile : {true, false})
-    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, static_cast<rlim_t>(size / 2), static_cast<rlim_t>(size - 1)}) {
-      SCOPED_TRACE("limit " + std::to_string(limit) + (hadFile ? ", old file" : ", no old file"));
-      const ScratchFolder folder;
-      if (hadFile) WriteBytes(folder.Path() / "merge.bmp", kOldContents);
-      try {
-        const FileSizeLimit lowered(limit);
-        SaveBmpFile(folder / "merge.bmp", picture, 24);
-        ADD_FAILURE() << "saved";
-      } catch (const EWriteError& e) {
-        EXPECT_EQ(e.Message(), file_messages::kWriteError);
-      }
-      if (hadFile) {
-        EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
-      } else {
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
-      }
-    }
-}
-
-TEST(BmpSave, CannotCreateNamesTheFileAndChangesNothing) {
-  const ScratchFolder folder;
-  std::filesystem::create_directory(folder.Path() / "dir.bmp");
-  WriteBytes(folder.Path() / "dir.bmp" / "inside", kOldContents);
-  for (const std::string& name : {folder / "dir.bmp", folder / "missing/merge.bmp", folder / "dir.bmp/inside/x.bmp"}) {
-    try {
-      SaveBmpFile(name, NumberedPicture(2, 2, 1), 24);
-      ADD_FAILURE() << name << " saved";
-    } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.Message(), file_messages::CannotCreate(name));
-    }
-  }
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dir.bmp"});
-  EXPECT_EQ(ReadBytes(folder.Path() / "dir.bmp" / "inside"), kOldContents);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path() / "dir.bmp"), {}), 1);
-}
-
-TEST(BmpSave, ReadOnlyFileCannotBeCreatedAndStays) {
-  const ScratchFolder folder;
-  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
-  // Only the file stops the save: anyone may create and rename files in the folder.
-  ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
-  ASSERT_EQ(chmod((folder / "merge.bmp").c_str(), 0444), 0);
-  {
-    const AsUnprivilegedUser unprivileged;
-    EXPECT_THROW(SaveBmpFile(folder / "merge.bmp", NumberedPicture(2, 2, 1), 24), EFCreateError);
-  }
-  EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
-}
-
-
-TEST(BmpSave, ReadOnlyFolderHoldingAWritableFileIsWrittenInPlace) {
-  const PixelBuffer picture = NumberedPicture(300, 200, 4);
-  const Bytes encoded = EncodeBmp(picture, 24);
-  const Bytes longer(encoded.size() * 2, 'o');
-  struct Case {
-    const char* what;
-    Bytes old;
-    rlim_t limit;  // RLIM_INFINITY: no limit
-    bool saves;
-  };
-  const Case cases[] = {
-      {"shorter old file", kOldContents, RLIM_INFINITY, true},
-      {"longer old file is cut to the new size", longer, RLIM_INFINITY, true},
-      {"no room for the new file", kOldContents, encoded.size() / 2, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const ScratchFolder folder;
-    WriteBytes(folder.Path() / "merge.bmp", c.old);
-    ASSERT_EQ(chmod((folder / "merge.bmp").c_str(), 0666), 0);
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
-    {
-      const AsUnprivilegedUser unprivileged;
-      const FileSizeLimit lowered(c.limit);
-      if (c.saves)
-        EXPECT_NO_THROW(SaveBmpFile(folder / "merge.bmp", picture, 24));
-      else
-        EXPECT_THROW(SaveBmpFile(folder / "merge.bmp", picture, 24), EWriteError);
-    }
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
-    EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), c.saves ? encoded : c.old);
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
-  }
-}
-
-TEST(BmpSave, NewFileGetsThePermissionsTheMaskLeavesAndTheMaskStays) {
-  for (const mode_t mask : {mode_t{027}, mode_t{002}, mode_t{077}}) {
-    const ScratchFolder folder;
-    const mode_t previous = umask(mask);
-    SaveBmpFile(folder / "merge.bmp", NumberedPicture(3, 2, 1), 24);
-    const mode_t after = umask(previous);
-    EXPECT_EQ(after, mask);
-    struct stat st {};
-    ASSERT_EQ(stat((folder / "merge.bmp").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << std::oct << mask;
-  }
-}
-
-TEST(BmpSaveDeathTest, ProcessKilledWhileWritingLeavesNoStrayFile) {
-  const ScratchFolder folder;
-  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
-  const PixelBuffer picture = NumberedPicture(600, 400, 5);
-  // Writing past the file size limit ends the process with SIGXFSZ halfway through the file.
-  EXPECT_EXIT(
-      {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = EncodeBmp(picture, 24).size() / 2;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        SaveBmpFile(folder / "merge.bmp", picture, 24);
-        std::exit(0);
-      },
-      testing::KilledBySignal(SIGXFSZ), "");
-  EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Decoding a file on disk through a window that is refilled as the reader moves on: every
+// Decoding a BMP file on disk through a window that is refilled as the reader moves on: every
 // kind of file decodes to the same pixels as from memory, however the refills fall, and a
 // file that has become shorter since it was opened gives the reader's error.
 #include <fcntl.h>
@@ -49,7 +49,7 @@ DecodedBmp DecodeFromDisk(const Bytes& file, std::size_t stored, std::size_t cap
   return DecodeBmp(window);
 }
 
-TEST(FileWindow, DecodesAsFromMemoryWhereverTheRefillsFall) {
+TEST(BmpFileWindow, DecodesAsFromMemoryWhereverTheRefillsFall) {
   for (const Sample& sample : Samples()) {
     const DecodedBmp want = DecodeBmp(sample.file);
     for (const std::size_t capacity : {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{4096},
@@ -62,7 +62,7 @@ TEST(FileWindow, DecodesAsFromMemoryWhereverTheRefillsFall) {
   }
 }
 
-TEST(FileWindow, AFileShorterThanWhenOpenedGivesAReadError) {
+TEST(BmpFileWindow, AFileShorterThanWhenOpenedGivesAReadError) {
   for (const Sample& sample : Samples()) {
     const std::size_t size = sample.file.size();
     for (const std::size_t stored : {std::size_t{0}, std::size_t{20}, size / 2, size - sample.padding - 1}) {

@@ -1,0 +1,79 @@
+// Whole reads and writes: through a pipe that carries the bytes in small pieces they arrive
+// whole; the end of the file ends a read; a descriptor that cannot do the transfer raises
+// the file messages.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "base/Exception.h"
+#include "base/FileDescriptor.h"
+#include "base/FileIO.h"
+#include "base/FileMessages.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Numbered(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + i / 256);
+  return bytes;
+}
+
+TEST(FileIO, BytesCarriedInPiecesArriveWhole) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  FileDescriptor reader(ends[0]), writer(ends[1]);
+  const Bytes sent = Numbered(1 << 20);  // far more than a pipe holds
+  std::thread feeder([&] {
+    WriteAll(writer.get(), sent);
+    writer = FileDescriptor();
+  });
+  Bytes got(sent.size() + 100);
+  const std::size_t n = ReadAll(reader.get(), got);
+  feeder.join();
+  EXPECT_EQ(n, sent.size());
+  got.resize(n);
+  EXPECT_EQ(got, sent);
+}
+
+TEST(FileIO, ReadAtAnOffsetLeavesThePositionAlone) {
+  const ScratchFolder folder;
+  const Bytes file = Numbered(5000);
+  {
+    const FileDescriptor out(::open((folder / "file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    WriteAll(out.get(), file);
+  }
+  const FileDescriptor in(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
+  Bytes part(1000);
+  EXPECT_EQ(ReadAllAt(in.get(), part, 4500), 500u);
+  EXPECT_TRUE(std::equal(file.begin() + 4500, file.end(), part.begin()));
+  EXPECT_EQ(ReadAll(in.get(), part), 1000u);
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), file.begin()));
+}
+
+TEST(FileIO, FailuresRaiseTheFileMessages) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const FileDescriptor reader(ends[0]), writer(ends[1]);
+  Bytes buffer(10);
+  try {
+    ReadAll(writer.get(), buffer);
+    ADD_FAILURE() << "read from the pipe's writing end";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), file_messages::kReadError);
+  }
+  try {
+    WriteAll(reader.get(), buffer);
+    ADD_FAILURE() << "wrote to the pipe's reading end";
+  } catch (const EWriteError& e) {
+    EXPECT_EQ(e.Message(), file_messages::kWriteError);
+  }
+}
+
+}  // namespace
