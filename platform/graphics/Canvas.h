@@ -65,5 +65,4 @@ class TCanvas : public TObject {
   virtual HDC GetHandle() const;
   virtual void SetHandle(HDC dc);
   void Changed();
-  HDC StoredHandle() const { return handle_; }
 };

@@ -55,7 +55,6 @@ int SetStretchBltMode(HDC dc, int mode) {
   return std::exchange(dc->stretchMode, mode);
 }
 
-int GetStretchBltMode(HDC dc) { return dc ? dc->stretchMode : 0; }
 
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop) {

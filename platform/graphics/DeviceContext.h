@@ -50,7 +50,6 @@ int ReleaseDC(HWND window, HDC dc);
 // Sets how StretchBlt resamples when the two rectangles differ in size; returns the previous
 // mode, 0 on a null context or unknown mode.
 int SetStretchBltMode(HDC dc, int mode);
-int GetStretchBltMode(HDC dc);
 
 // Copies (and scales, by dst's stretch mode) a rectangle from src to dst. Only SRCCOPY is
 // supported; returns 0 for anything else, for a null context or for a screen destination.

@@ -101,7 +101,6 @@ class HeadlessBackend : public Backend {
   void ClearErrorBoxes() { errorBoxes_.clear(); }
 
   std::vector<WindowId> Windows() const;  // existing windows, in creation order
-  std::optional<WindowId> FindWindow(const std::string& caption) const;
   bool IsVisible(WindowId window) const;
   std::string Caption(WindowId window) const;
   TRect FrameRect(WindowId window) const;   // screen coordinates

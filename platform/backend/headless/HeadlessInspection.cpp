@@ -11,13 +11,6 @@ std::vector<WindowId> HeadlessBackend::Windows() const {
   return ids;
 }
 
-std::optional<WindowId> HeadlessBackend::FindWindow(const std::string& caption) const {
-  for (const auto& [id, w] : desktop_.windows()) {
-    if (w.spec.caption == caption) return id;
-  }
-  return std::nullopt;
-}
-
 bool HeadlessBackend::IsVisible(WindowId window) const { return desktop_.window(window).visible; }
 
 std::string HeadlessBackend::Caption(WindowId window) const {

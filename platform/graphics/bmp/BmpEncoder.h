@@ -19,7 +19,6 @@ class BmpEncoder {
   // picture too large for the format's 32-bit sizes. pixels must outlive the encoder.
   BmpEncoder(const PixelBuffer& pixels, int bitsPerPixel);
 
-  int bitsPerPixel() const { return bits_; }
   // 0 for an empty picture: it is written as a zero-byte file.
   std::uint64_t fileSize() const;
   std::size_t headerSize() const;
