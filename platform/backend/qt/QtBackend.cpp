@@ -35,20 +35,25 @@ void CopyImage(PixelBuffer& dst, TPoint dstOrigin, const QImage& image) {
   }
 }
 
-}  // namespace
-
-QtBackend::QtBackend(int argc, char** argv) : argc_(argc) {
-  // Exact pixels: no high-DPI scaling of windows, images or the screen read.
+// The QApplication, made with Qt's own high-DPI scaling off: exact pixels for windows,
+// images and the screen read.
+std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   qputenv("QT_SCALE_FACTOR", "1");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  app_ = std::make_unique<QApplication>(argc_, argv);
+  auto app = std::make_unique<QApplication>(argc, argv);
   // Closing windows is the forms' business; the loop ends only through Quit.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  return app;
 }
+
+}  // namespace
+
+QtBackend::QtBackend(int argc, char** argv)
+    : argc_(argc), app_(CreateApplication(argc_, argv)), server_(DetectDisplayServer()) {}
 
 QtBackend::~QtBackend() {
   buttons_.clear();
@@ -160,6 +165,12 @@ void QtBackend::ShowErrorBox(const std::string& caption, const std::string& text
 
 void QtBackend::ReadScreen(const TRect& r, PixelBuffer& dst) {
   FillPixels(dst, dst.bounds(), PixelFromColor(clBlack));
+  // On Wayland no program may read the screen, and XWayland answers a read of its root window
+  // with black: there what the program knows of the screen is its own windows.
+  if (!ScreenReadsBack(server_)) {
+    ReadOwnWindows(r, dst);
+    return;
+  }
   bool readBack = true;
   for (QScreen* const screen : QGuiApplication::screens()) {
     const QRect geometry = screen->geometry();

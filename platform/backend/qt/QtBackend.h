@@ -1,12 +1,14 @@
 #pragma once
 // The Qt 6 Widgets window system: real top-level windows, native push buttons, the native
-// message box and the real screen read back. One logical pixel is one device pixel.
+// message box and the real screen read back. One logical pixel is one device pixel. Where the
+// screen cannot be read back (Wayland, XWayland), reads give the program's own windows.
 
 #include <exception>
 #include <map>
 #include <memory>
 
 #include "backend/Backend.h"
+#include "backend/qt/DisplayServer.h"
 
 class QApplication;
 class QPushButton;
@@ -61,8 +63,9 @@ class QtBackend : public Backend {
   // windows cover, from their own images: for a screen that cannot be read back.
   void ReadOwnWindows(const TRect& r, PixelBuffer& dst) const;
 
-  int argc_;
+  int argc_;  // QApplication keeps a reference to it
   std::unique_ptr<QApplication> app_;
+  const DisplayServer server_;
   int nextId_ = 1;
   std::map<WindowId, std::unique_ptr<ClientWindow>> windows_;
   std::map<ButtonId, QPushButton*> buttons_;  // owned by their window widget
