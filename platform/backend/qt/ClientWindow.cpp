@@ -39,10 +39,12 @@ unsigned StateOf(const QMouseEvent& event) {
 
 }  // namespace
 
-ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener)
+ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener,
+                           int scale)
     : QWidget(nullptr),
       backend_(backend),
       listener_(listener),
+      scale_(scale),
       image_(UnpaintedClientImage(spec)) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -50,13 +52,14 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
   if (spec.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
   setWindowTitle(QString::fromStdString(spec.caption));
+  const QSize client = ToQtUnits(Rect(0, 0, spec.clientWidth, spec.clientHeight), scale_).size();
   if (spec.fixedSize) {
-    setFixedSize(spec.clientWidth, spec.clientHeight);
+    setFixedSize(client);
   } else {
-    resize(spec.clientWidth, spec.clientHeight);
+    resize(client);
   }
   // A top-level widget's position is its frame's top-left.
-  move(spec.outerLeft, spec.outerTop);
+  move(spec.outerLeft / scale_, spec.outerTop / scale_);
   setMouseTracking(true);
   // Every pixel comes from the presented image: no background to erase first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -65,7 +68,7 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
 void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) {
   TakePresented(image_, client, dirty);
   QRegion area;
-  for (const TRect& r : dirty) area += ToQRect(r);
+  for (const TRect& r : dirty) area += ToQtUnits(r, scale_);
   // Painted at once, so that what the screen shows is current when the next handler runs
   // (a screen read in a click handler sees the last drag step).
   if (isVisible()) repaint(area);
@@ -78,7 +81,22 @@ void ClientWindow::paintEvent(QPaintEvent* event) {
                     image_.height(), static_cast<qsizetype>(image_.width()) * 4,
                     QImage::Format_RGB32);
   QPainter painter(this);
-  for (const QRect& area : event->region()) painter.drawImage(area.topLeft(), view, area);
+  // Each area in Qt's units shows the device pixels under it, one image pixel per device
+  // pixel wherever the window is painted at scale_ device pixels per unit.
+  for (const QRect& area : event->region()) {
+    const QRect pixels(area.topLeft() * scale_, area.size() * scale_);
+    painter.drawImage(area, view, pixels);
+  }
+}
+
+QImage ClientWindow::Render() {
+  const QSize pixels = size() * scale_;
+  if (pixels.isEmpty()) return QImage();
+  QImage image(pixels, QImage::Format_RGB32);
+  image.fill(kUnpaintedColour);
+  image.setDevicePixelRatio(scale_);
+  render(&image);
+  return image;
 }
 
 void ClientWindow::Send(QMouseEvent* event, MouseAction action, unsigned extraState) {
@@ -87,9 +105,12 @@ void ClientWindow::Send(QMouseEvent* event, MouseAction action, unsigned extraSt
   input.action = action;
   input.button = action == MouseAction::Move ? MouseButton::None : ButtonOf(event->button());
   input.state = StateOf(*event) | extraState;
-  const QPoint at = event->position().toPoint();
-  input.x = at.x();
-  input.y = at.y();
+  // The point in the window with its fractions: Qt's widget layer rounds position() to whole
+  // units, which at an output scale of 2 would drop every other device pixel. This widget is
+  // the window, so the window's coordinates are its own.
+  const TPoint at = ToDevicePixel(event->scenePosition(), scale_);
+  input.x = at.x;
+  input.y = at.y;
   if (action != MouseAction::Move && input.button == MouseButton::None) return;
   backend_.Deliver([&] { listener_->MouseEvent(input); });
 }
