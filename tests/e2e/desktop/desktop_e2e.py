@@ -12,7 +12,6 @@ import os
 import random
 import sys
 import tempfile
-import time
 
 from Xlib import X, Xutil, display as xdisplay, protocol
 
