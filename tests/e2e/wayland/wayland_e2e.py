@@ -98,9 +98,9 @@ def test_wayland(binary, scale):
         with Program(weston, binary, folder) as program:
             view = program.window = weston.toplevel(MAIN)
             check(view is not None, f"Weston shows no window titled '{MAIN}'")
+            origin = weston.client_origin(view)
             width, height = view.opaque[2] - view.opaque[0], view.opaque[3] - view.opaque[1]
             check((width, height) == CLIENT_SIZE, f"the client area is {width} x {height} units")
-            origin = weston.client_origin(view)
             # As on an X11 screen of scale x 96 dpi: the form's layout is scaled, the pictures
             # are not.
             client = scaled(CLIENT_SIZE, scale)

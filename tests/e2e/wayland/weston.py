@@ -9,7 +9,8 @@ on a point on Xvfb's screen is the same device pixel of Weston's output. At an o
 the output's global (logical) coordinates are device pixels / s.
 
 Weston runs with --debug, so that weston-debug's scene graph tells which windows it shows and
-where, and with the pixman renderer and no idle time, so that no screen lock swallows a click."""
+where, with the pixman renderer (no GPU needed), and with no idle time, so that no screen lock
+swallows a click."""
 import contextlib
 import os
 import re
@@ -49,7 +50,8 @@ class View:
 
 
 def parse_scene(text):
-    """The top-level windows in the text of weston-debug's scene-graph stream."""
+    """The top-level windows of Wayland clients in the text of weston-debug's scene-graph
+    stream (XWayland's windows are not among them)."""
     views, current = [], None
     for line in text.splitlines():
         toplevel = TOPLEVEL.search(line)
@@ -161,6 +163,7 @@ class Weston:
                                 stderr=subprocess.PIPE, text=True)
 
     def scene_text(self):
+        """What weston-debug's scene-graph stream says now."""
         result = subprocess.run(["weston-debug", "scene-graph"], env=self.session_env(),
                                 capture_output=True, text=True, timeout=20)
         return result.stdout
