@@ -1,7 +1,9 @@
 """A private X session for the end-to-end scripts and the start-up benchmark: an Xvfb server on
 a free display number (no window manager, so a window's frame is its client area, unless
 window_manager starts openbox), programs started on it, windows found by caption and driven with
-xdotool, and the close request a window manager would send."""
+xdotool, another program's window laid over the screen, and the close request a window manager
+would send. XServer does the same on an X server started elsewhere (a Wayland compositor's
+XWayland)."""
 import contextlib
 import os
 import subprocess
@@ -23,56 +25,30 @@ def check(condition, message):
         raise Failure(message)
 
 
+def wait_for(condition, message, timeout=15.0):
+    """What condition() gives once it is true; fails with message once timeout has passed."""
+    deadline = time.time() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        check(time.time() < deadline, message)
+        time.sleep(0.05)
+
+
 def program_env(base):
     """base with the leak checker told to skip the system libraries' leaks."""
     return dict(base, LSAN_OPTIONS=f"suppressions={SUPPRESSIONS}:print_suppressions=0")
 
 
-class Display:
-    """An Xvfb server on a free display number from first on, stopped on exit. env is the
-    environment for programs shown on it. size is the screen's (width, height); dpi, when
-    given, is the logical density the desktop sets for its programs (Xft.dpi)."""
+class XServer:
+    """An X server running at name (":N"), for programs given the environment env: programs
+    started on it, windows found by caption and driven with xdotool, their geometry, and the
+    close request a window manager would send."""
 
-    def __init__(self, first=140, size=(1280, 1024), dpi=None):
-        self.first = first
-        self.size = size
-        self.dpi = dpi
-
-    def __enter__(self):
-        for number in range(self.first, self.first + 60):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
-                continue
-            self.proc = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24", "-noreset", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.name = f":{number}"
-            for _ in range(100):
-                if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None:
-                    break
-                time.sleep(0.05)
-            if self.proc.poll() is None:
-                self.env = program_env(dict(os.environ, DISPLAY=self.name))
-                self.env.pop("WAYLAND_DISPLAY", None)
-                if self.dpi is not None:
-                    self._set_dpi()
-                return self
-        raise Failure("could not start Xvfb")
-
-    def _set_dpi(self):
-        """Sets Xft.dpi in the server's resource database, where programs read it at start-up
-        (it lasts because the server never resets)."""
-        result = subprocess.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi: {self.dpi}\n", env=self.env,
-                                capture_output=True, text=True, timeout=20)
-        if result.returncode != 0:
-            self.__exit__()
-            raise Failure(f"xrdb could not set Xft.dpi: {result.stderr.strip()}")
-
-    def __exit__(self, *exc):
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
+    def __init__(self, name, env):
+        self.name = name
+        self.env = env
 
     def start(self, binary, cwd=None):
         """The program running on this display, its output captured as text."""
@@ -124,6 +100,24 @@ class Display:
         finally:
             d.close()
 
+    @contextlib.contextmanager
+    def covering_window(self, left, top, width, height, rgb):
+        """Another program's window while the block runs: unframed, filled with the colour rgb
+        (r, g, b), over the screen rectangle and above every window there."""
+        from Xlib import display
+        with contextlib.closing(display.Display(self.name)) as d:
+            screen = d.screen()
+            pixel = screen.default_colormap.alloc_color(*(c * 257 for c in rgb)).pixel
+            window = screen.root.create_window(left, top, width, height, 0, screen.root_depth,
+                                               background_pixel=pixel, override_redirect=True)
+            window.map()
+            d.sync()
+            try:
+                yield
+            finally:
+                window.destroy()
+                d.sync()
+
     def close_request(self, window):
         """Sends WM_DELETE_WINDOW to the window (an id) as a window manager would."""
         from Xlib import display
@@ -153,6 +147,54 @@ class Display:
             finally:
                 proc.terminate()
                 wait_exit(proc, 5)
+
+
+class Display(XServer):
+    """An Xvfb server on a free display number from first on, stopped on exit. env is the
+    environment for programs shown on it. size is the screen's (width, height); dpi, when
+    given, is the logical density the desktop sets for its programs (Xft.dpi)."""
+
+    def __init__(self, first=140, size=(1280, 1024), dpi=None):
+        super().__init__(None, None)  # both known once the server runs
+        self.first = first
+        self.size = size
+        self.dpi = dpi
+
+    def __enter__(self):
+        for number in range(self.first, self.first + 60):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self.proc = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24", "-noreset", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.name = f":{number}"
+            for _ in range(100):
+                if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None:
+                    break
+                time.sleep(0.05)
+            if self.proc.poll() is None:
+                self.env = program_env(dict(os.environ, DISPLAY=self.name))
+                self.env.pop("WAYLAND_DISPLAY", None)
+                if self.dpi is not None:
+                    self._set_dpi()
+                return self
+        raise Failure("could not start Xvfb")
+
+    def _set_dpi(self):
+        """Sets Xft.dpi in the server's resource database, where programs read it at start-up
+        (it lasts because the server never resets)."""
+        result = subprocess.run(["xrdb", "-nocpp", "-merge"], input=f"Xft.dpi: {self.dpi}\n", env=self.env,
+                                capture_output=True, text=True, timeout=20)
+        if result.returncode != 0:
+            self.__exit__()
+            raise Failure(f"xrdb could not set Xft.dpi: {result.stderr.strip()}")
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
 
 
 def send_close_request(d, window):

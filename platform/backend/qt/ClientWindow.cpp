@@ -39,10 +39,12 @@ unsigned StateOf(const QMouseEvent& event) {
 
 }  // namespace
 
-ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener)
+ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener,
+                           int scale)
     : QWidget(nullptr),
       backend_(backend),
       listener_(listener),
+      scale_(scale),
       image_(UnpaintedClientImage(spec)) {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -50,13 +52,14 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
   if (spec.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
   setWindowTitle(QString::fromStdString(spec.caption));
+  const QSize client = ToQtUnits(Rect(0, 0, spec.clientWidth, spec.clientHeight), scale_).size();
   if (spec.fixedSize) {
-    setFixedSize(spec.clientWidth, spec.clientHeight);
+    setFixedSize(client);
   } else {
-    resize(spec.clientWidth, spec.clientHeight);
+    resize(client);
   }
   // A top-level widget's position is its frame's top-left.
-  move(spec.outerLeft, spec.outerTop);
+  move(spec.outerLeft / scale_, spec.outerTop / scale_);
   setMouseTracking(true);
   // Every pixel comes from the presented image: no background to erase first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -65,7 +68,7 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
 void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) {
   TakePresented(image_, client, dirty);
   QRegion area;
-  for (const TRect& r : dirty) area += ToQRect(r);
+  for (const TRect& r : dirty) area += ToQtUnits(r, scale_);
   // Painted at once, so that what the screen shows is current when the next handler runs
   // (a screen read in a click handler sees the last drag step).
   if (isVisible()) repaint(area);
@@ -75,19 +78,31 @@ void ClientWindow::paintEvent(QPaintEvent* event) {
   if (image_.empty()) return;
   QPainter painter(this);
   const QRect whole(0, 0, image_.width(), image_.height());
-  for (const QRect& region : event->region()) {
-    const QRect area = region & whole;
-    if (area.isEmpty()) continue;
+  for (const QRect& area : event->region()) {
+    // The device pixels under the area, one image pixel per device pixel wherever the window
+    // is painted at scale_ device pixels per Qt unit.
+    const QRect pixels = QRect(area.topLeft() * scale_, area.size() * scale_) & whole;
+    if (pixels.isEmpty()) continue;
     // Each area is drawn as an image of its own that borrows its rows, clipped to itself: an
     // opaque image under a rectangular clip is copied row by row, whereas under the paint
     // region's clip of several rectangles Qt blends it span by span and hands large areas to
     // its thread pool. Pixels are opaque 0xFFRRGGBB words, Qt's RGB32 layout.
-    const QImage part(reinterpret_cast<const uchar*>(image_.row(area.top()) + area.left()),
-                      area.width(), area.height(), static_cast<qsizetype>(image_.width()) * 4,
-                      QImage::Format_RGB32);
+    QImage part(reinterpret_cast<const uchar*>(image_.row(pixels.top()) + pixels.left()), pixels.width(),
+                pixels.height(), static_cast<qsizetype>(image_.width()) * 4, QImage::Format_RGB32);
+    part.setDevicePixelRatio(scale_);
     painter.setClipRect(area);
     painter.drawImage(area.topLeft(), part);
   }
+}
+
+QImage ClientWindow::Render() {
+  const QSize pixels = size() * scale_;
+  if (pixels.isEmpty()) return QImage();
+  QImage image(pixels, QImage::Format_RGB32);
+  image.fill(kUnpaintedColour);
+  image.setDevicePixelRatio(scale_);
+  render(&image);
+  return image;
 }
 
 void ClientWindow::Send(QMouseEvent* event, MouseAction action, unsigned extraState) {
@@ -96,9 +111,12 @@ void ClientWindow::Send(QMouseEvent* event, MouseAction action, unsigned extraSt
   input.action = action;
   input.button = action == MouseAction::Move ? MouseButton::None : ButtonOf(event->button());
   input.state = StateOf(*event) | extraState;
-  const QPoint at = event->position().toPoint();
-  input.x = at.x();
-  input.y = at.y();
+  // The point in the window with its fractions: Qt's widget layer rounds position() to whole
+  // units, which at an output scale of 2 would drop every other device pixel. This widget is
+  // the window, so the window's coordinates are its own.
+  const TPoint at = ToDevicePixel(event->scenePosition(), scale_);
+  input.x = at.x;
+  input.y = at.y;
   if (action != MouseAction::Move && input.button == MouseButton::None) return;
   backend_.Deliver([&] { listener_->MouseEvent(input); });
 }

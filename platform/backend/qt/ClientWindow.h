@@ -1,7 +1,9 @@
 #pragma once
 // A fixed-size top-level window showing a presented client image and passing its mouse and
-// close events to the listener.
+// close events to the listener. Its image, sizes and mouse positions are in device pixels;
+// Qt places and paints the window in its own units, `scale` device pixels each.
 
+#include <QImage>
 #include <QWidget>
 
 #include "backend/Backend.h"
@@ -13,11 +15,13 @@ class QtBackend;
 
 class ClientWindow : public QWidget {
  public:
-  ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener);
+  ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener, int scale);
 
   // Takes the dirty part of the finished image and puts it on the screen now.
   void Present(const PixelBuffer& client, const DirtyRegion& dirty);
   const PixelBuffer& Image() const { return image_; }
+  // The window's own rendering in device pixels: the presented image with the buttons over it.
+  QImage Render();
   WindowListener* Listener() const { return listener_; }
 
  protected:
@@ -33,6 +37,7 @@ class ClientWindow : public QWidget {
 
   QtBackend& backend_;
   WindowListener* listener_;
+  const int scale_;
   PixelBuffer image_;
 };
 

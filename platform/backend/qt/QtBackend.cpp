@@ -35,20 +35,35 @@ void CopyImage(PixelBuffer& dst, TPoint dstOrigin, const QImage& image) {
   }
 }
 
-}  // namespace
-
-QtBackend::QtBackend(int argc, char** argv) : argc_(argc) {
-  // Exact pixels: no high-DPI scaling of windows, images or the screen read.
+// The QApplication, made with Qt's own high-DPI scaling off: exact pixels for windows,
+// images and the screen read.
+std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   qputenv("QT_SCALE_FACTOR", "1");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  app_ = std::make_unique<QApplication>(argc_, argv);
+  auto app = std::make_unique<QApplication>(argc, argv);
   // Closing windows is the forms' business; the loop ends only through Quit.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  return app;
 }
+
+// Device pixels per Qt unit. With Qt's scaling off that is 1 on X11; Qt's Wayland plugin
+// still paints each window at its output's integer scale (2 on a usual HiDPI laptop).
+int DeviceScale() {
+  const QScreen* const screen = QGuiApplication::primaryScreen();
+  return screen ? std::max(qRound(screen->devicePixelRatio()), 1) : 1;
+}
+
+}  // namespace
+
+QtBackend::QtBackend(int argc, char** argv)
+    : argc_(argc),
+      app_(CreateApplication(argc_, argv)),
+      server_(DetectDisplayServer()),
+      scale_(DeviceScale()) {}
 
 QtBackend::~QtBackend() {
   buttons_.clear();
@@ -62,7 +77,7 @@ QPushButton& QtBackend::FindButton(ButtonId button) const { return *FindHandle(b
 
 WindowId QtBackend::CreateWindow(const WindowSpec& spec, WindowListener* listener) {
   const WindowId id = nextId_++;
-  windows_[id] = std::make_unique<ClientWindow>(*this, spec, listener);
+  windows_[id] = std::make_unique<ClientWindow>(*this, spec, listener, scale_);
   return id;
 }
 
@@ -87,28 +102,35 @@ void QtBackend::Present(WindowId window, const PixelBuffer& client, const DirtyR
   Find(window).Present(client, dirty);
 }
 
+TPoint QtBackend::ScreenOrigin(const ClientWindow& window) const {
+  const QPoint origin = window.mapToGlobal(QPoint(0, 0)) * scale_;
+  return TPoint(origin.x(), origin.y());
+}
+
 TPoint QtBackend::ClientToScreen(WindowId window, TPoint client) {
-  const QPoint p = Find(window).mapToGlobal(QPoint(client.x, client.y));
-  return TPoint(p.x(), p.y());
+  const TPoint origin = ScreenOrigin(Find(window));
+  return TPoint(origin.x + client.x, origin.y + client.y);
 }
 
 // Xft.dpi on X11, as Qt reads it; with Qt's own scaling off it is not divided by a scale
-// factor. Qt gives 96 where the desktop sets none (or sets 0).
+// factor. Qt gives 96 where the desktop sets none (or sets 0). A Wayland output's scale
+// multiplies it: scale 2 is 192 dpi, as dense as an X11 screen at 192.
 int QtBackend::PixelsPerInch() const {
   const QScreen* const screen = QGuiApplication::primaryScreen();
   const int dpi = screen ? qRound(screen->logicalDotsPerInch()) : 0;
-  return dpi > 0 ? dpi : kDefaultPixelsPerInch;
+  return (dpi > 0 ? dpi : kDefaultPixelsPerInch) * scale_;
 }
 
 ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
                                  const FontSpec& font, bool focused) {
   ClientWindow& w = Find(window);
   auto* button = new QPushButton(QString::fromStdString(caption), &w);  // owned by w
-  button->setGeometry(ToQRect(bounds));
+  button->setGeometry(ToQtUnits(bounds, scale_));
   QFont qfont(QString::fromStdString(font.name));
   qfont.setStyleHint(QFont::SansSerif);
   // A negative height is the character height in pixels; a positive one the cell height.
-  qfont.setPixelSize(std::max(std::abs(font.height), 1));
+  // Qt's size is in its units: Qt draws the text in scale_ times as many device pixels.
+  qfont.setPixelSize(std::max(qRound(std::abs(font.height) / static_cast<double>(scale_)), 1));
   button->setFont(qfont);
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, QColor::fromRgb(PixelFromColor(ColorToRGB(font.color))));
@@ -127,7 +149,7 @@ ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std
 }
 
 void QtBackend::SetButtonBounds(ButtonId button, const TRect& bounds) {
-  FindButton(button).setGeometry(ToQRect(bounds));
+  FindButton(button).setGeometry(ToQtUnits(bounds, scale_));
 }
 
 void QtBackend::SetButtonCaption(ButtonId button, const std::string& caption) {
@@ -160,6 +182,12 @@ void QtBackend::ShowErrorBox(const std::string& caption, const std::string& text
 
 void QtBackend::ReadScreen(const TRect& r, PixelBuffer& dst) {
   FillPixels(dst, dst.bounds(), PixelFromColor(clBlack));
+  // On Wayland no program may read the screen, and XWayland answers a read of its root window
+  // with black: there what the program knows of the screen is its own windows.
+  if (!ScreenReadsBack(server_)) {
+    ReadOwnWindows(r, dst);
+    return;
+  }
   bool readBack = true;
   for (QScreen* const screen : QGuiApplication::screens()) {
     const QRect geometry = screen->geometry();
@@ -180,9 +208,8 @@ void QtBackend::ReadScreen(const TRect& r, PixelBuffer& dst) {
 void QtBackend::ReadOwnWindows(const TRect& r, PixelBuffer& dst) const {
   for (const auto& [id, window] : windows_) {
     if (!window->isVisible()) continue;
-    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-    // The widget's own rendering: the presented image with the buttons over it.
-    CopyImage(dst, TPoint(origin.x() - r.Left, origin.y() - r.Top), window->grab().toImage());
+    const TPoint origin = ScreenOrigin(*window);
+    CopyImage(dst, TPoint(origin.x - r.Left, origin.y - r.Top), window->Render());
   }
 }
 

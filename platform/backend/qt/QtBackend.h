@@ -1,12 +1,16 @@
 #pragma once
 // The Qt 6 Widgets window system: real top-level windows, native push buttons, the native
-// message box and the real screen read back. One logical pixel is one device pixel.
+// message box and the real screen read back. Everything the class library sees is in device
+// pixels: on X11 Qt's units (its own scaling is off); on a Wayland output of scale s, where
+// Qt still paints windows at s device pixels per unit, s device pixels to a unit. Where the
+// screen cannot be read back (Wayland, XWayland), reads give the program's own windows.
 
 #include <exception>
 #include <map>
 #include <memory>
 
 #include "backend/Backend.h"
+#include "backend/qt/DisplayServer.h"
 
 class QApplication;
 class QPushButton;
@@ -57,12 +61,16 @@ class QtBackend : public Backend {
   ClientWindow& Find(WindowId window) const;
   QPushButton& FindButton(ButtonId button) const;
   void StopLoop();
+  // The screen point, in device pixels, of the window's client top-left.
+  TPoint ScreenOrigin(const ClientWindow& window) const;
   // Fills the part of dst (whose top-left is the screen point r's top-left) that our own
-  // windows cover, from their own images: for a screen that cannot be read back.
+  // windows cover, from their own renderings: for a screen that cannot be read back.
   void ReadOwnWindows(const TRect& r, PixelBuffer& dst) const;
 
-  int argc_;
+  int argc_;  // QApplication keeps a reference to it
   std::unique_ptr<QApplication> app_;
+  const DisplayServer server_;
+  const int scale_;  // device pixels per Qt unit, fixed at start-up as the form's layout is
   int nextId_ = 1;
   std::map<WindowId, std::unique_ptr<ClientWindow>> windows_;
   std::map<ButtonId, QPushButton*> buttons_;  // owned by their window widget

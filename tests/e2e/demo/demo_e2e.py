@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """End-to-end test of the built demo on a real X server (Xvfb, no window manager), driven
 with xdotool like a person would: the window's place, size and caption, a drag that wraps
-the foreground across a corner, Merge compared with an independently computed picture, a
-background under the wrap copies parked at the corner, a foreground dragged out of that
-corner, the error box for a missing picture, and the exit code after a close request.
+the foreground across a corner, Merge compared with an independently computed picture, Merge
+keeping another program's window that lies over the background, a background under the wrap
+copies parked at the corner, a foreground dragged out of that corner, the error box for a
+missing picture, and the exit code after a close request.
 
 Usage: demo_e2e.py PATH/TO/quenmark-demo [--screenshot OUT.png]
 """
@@ -95,11 +96,16 @@ def click_merge(display, folder, origin=CLIENT_ORIGIN, centre=BUTTON_CENTRE):
     return wait_merge(folder)
 
 
-def drag_over_corner(display, back_size, fore_size, origin=CLIENT_ORIGIN):
+def background_place(back_size, client_size=CLIENT_SIZE):
+    """The client point of the background's top-left corner: it starts centred."""
+    return (client_size[0] - back_size[0]) // 2, (client_size[1] - back_size[1]) // 2
+
+
+def drag_over_corner(display, back_size, fore_size, origin=CLIENT_ORIGIN, client_size=CLIENT_SIZE):
     """Drags the foreground from where it starts until it straddles the background's top-left
     corner, 30 columns and 25 rows sticking out, and leaves the button held. Returns the client
     points of the background's and the foreground's top-left corners."""
-    l1, t1 = (CLIENT_SIZE[0] - back_size[0]) // 2, (CLIENT_SIZE[1] - back_size[1]) // 2
+    l1, t1 = background_place(back_size, client_size)
     l2, t2 = l1 + back_size[0] + 10, t1
     grab = (l2 + fore_size[0] // 2, t2 + fore_size[1] // 2)
     target = (l1 - 30, t1 - 25)
@@ -131,14 +137,30 @@ def drag(display, start, end, origin=CLIENT_ORIGIN, steps=12):
     time.sleep(0.2)
 
 
+def screenshot(display, left, top, width, height):
+    """The screen's pixels in the rectangle, as read_bmp gives them."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "shot.bmp")
+        result = display.run("import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                             "+repage", "-type", "TrueColor", f"BMP3:{path}")
+        check(result.returncode == 0, f"import failed: {result.stderr.strip()}")
+        return bmpfile.read_bmp(path)[4]
+
+
+def check_same(got, want, what):
+    """Checks the pixels got (merge.bmp's, or the screen's) are those of want."""
+    check((len(got[0]), len(got)) == (len(want[0]), len(want)),
+          f"{len(got[0])} x {len(got)} pixels, not the {len(want[0])} x {len(want)} of {what}")
+    wrong = [(x, y) for y in range(len(want)) for x in range(len(want[0])) if got[y][x] != want[y][x]]
+    check(not wrong, f"{len(wrong)} pixels differ from {what}, first at {wrong[:5]}: "
+          f"got {[got[y][x] for x, y in wrong[:3]]}, want {[want[y][x] for x, y in wrong[:3]]}")
+
+
 def check_merge(display, folder, back, fore, l1, t1, l2, t2):
     """Clicks Merge and checks merge.bmp holds the background with the foreground at (l2, t2)
     wrapped into it (the background standing at (l1, t1))."""
-    width, height, _, _, pixels = bmpfile.read_bmp(click_merge(display, folder))
-    check((width, height) == (len(back[0]), len(back)), f"merge.bmp is {width} x {height}")
-    expected = expected_merge(back, fore, l1, t1, l2, t2)
-    wrong = [(x, y) for y in range(height) for x in range(width) if pixels[y][x] != expected[y][x]]
-    check(not wrong, f"{len(wrong)} pixels of merge.bmp differ, first at {wrong[:5]}")
+    pixels = bmpfile.read_bmp(click_merge(display, folder))[4]
+    check_same(pixels, expected_merge(back, fore, l1, t1, l2, t2), "the wrapped composite")
 
 
 def error_box_then_window(display):
@@ -176,10 +198,25 @@ def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
             width, height, bpp, header, pixels = bmpfile.read_bmp(click_merge(display, folder))
             check((width, height) == back_size, f"merge.bmp is {width} x {height}")
             check(header == 40 and bpp == 32, f"merge.bmp header {header} bytes, {bpp} bpp")
-            expected = expected_merge(back, fore, l1, t1, target[0], target[1])
-            wrong = [(x, y) for y in range(height) for x in range(width) if pixels[y][x] != expected[y][x]]
-            check(not wrong, f"{len(wrong)} pixels of merge.bmp differ, first at {wrong[:5]}: "
-                  f"got {[pixels[y][x] for x, y in wrong[:3]]}, want {[expected[y][x] for x, y in wrong[:3]]}")
+            check_same(pixels, expected_merge(back, fore, l1, t1, target[0], target[1]),
+                       "the background with the dragged foreground wrapped onto it")
+
+
+def test_window_over_the_background_is_merged(display, binary):
+    rng = random.Random(77)
+    with tempfile.TemporaryDirectory() as folder:
+        back, _ = make_pictures(folder, rng)
+        with Program(display, binary, folder) as program:
+            program.window = display.find_window("Quenmark Demo")
+            check(program.window is not None, "no window captioned 'Quenmark Demo' appeared")
+            l1, t1 = background_place(BACK)
+            cover, colour = (50, 40, 120, 70), (10, 200, 30)
+            left, top = screen((l1 + cover[0], t1 + cover[1]))
+            with display.covering_window(left, top, cover[2], cover[3], colour):
+                merged = bmpfile.read_bmp(click_merge(display, folder))[4]
+            want = [[colour if cover[0] <= x < cover[0] + cover[2] and cover[1] <= y < cover[1] + cover[3]
+                     else pixel for x, pixel in enumerate(row)] for y, row in enumerate(back)]
+            check_same(merged, want, "the background with the other window over it")
 
 
 def test_large_background_shows_one_foreground(display, binary):
@@ -233,6 +270,8 @@ def main():
         ("a foreground stopped in the corner drags again",
          lambda: on_display(test_foreground_stopped_in_the_corner_drags_again, binary)),
         ("missing back.bmp", lambda: on_display(test_missing_background_box_then_window, binary)),
+        ("another window over the background is in merge.bmp",
+         lambda: on_display(test_window_over_the_background_is_merged, binary)),
     ])
 
 

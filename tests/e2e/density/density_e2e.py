@@ -16,7 +16,8 @@ E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, E2E)
 sys.path.insert(0, os.path.join(E2E, "demo"))
 import bmpfile  # noqa: E402
-from demo_e2e import CLIENT_ORIGIN, click_merge, error_box_then_window, make_pictures  # noqa: E402
+from demo_e2e import (CLIENT_ORIGIN, background_place, click_merge, error_box_then_window,  # noqa: E402
+                      make_pictures, screenshot)
 from xsession import Display, Program, check, run_script  # noqa: E402
 
 DPI = 192
@@ -31,18 +32,6 @@ MIN_CAPTION_ROWS = 16
 def on_dense_display(test, *args):
     with Display(size=SCREEN, dpi=DPI) as display:
         test(display, *args)
-
-
-def client_screenshot(display, folder):
-    """What the screen shows over the client area, as rows of (r, g, b)."""
-    path = os.path.join(folder, "client.bmp")
-    crop = f"{CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}+{CLIENT_ORIGIN[0]}+{CLIENT_ORIGIN[1]}"
-    result = display.run("import", "-window", "root", "-crop", crop, "+repage", "-type", "TrueColor",
-                         f"BMP3:{path}")
-    check(result.returncode == 0, f"import failed: {result.stderr.strip()}")
-    width, height, _, _, pixels = bmpfile.read_bmp(path)
-    check((width, height) == CLIENT_SIZE, f"the screenshot is {width} x {height}")
-    return pixels
 
 
 def bounding_box(pixels, area, differs):
@@ -66,9 +55,9 @@ def test_doubled_layout(display, binary):
             geometry = display.geometry(window)
             check(geometry == (*CLIENT_ORIGIN, *CLIENT_SIZE), f"window geometry {geometry}")
 
-            pixels = client_screenshot(display, folder)
+            pixels = screenshot(display, *CLIENT_ORIGIN, *CLIENT_SIZE)
             # The background centred in the client area, one picture pixel per screen pixel.
-            l1, t1 = (CLIENT_SIZE[0] - back_size[0]) // 2, (CLIENT_SIZE[1] - back_size[1]) // 2
+            l1, t1 = background_place(back_size, CLIENT_SIZE)
             shown = [row[l1:l1 + back_size[0]] for row in pixels[t1:t1 + back_size[1]]]
             check(shown == back, f"the screen at ({l1}, {t1}) does not show the background")
             # Nothing but the button differs from the form's colour in the client area's

@@ -12,7 +12,6 @@ import os
 import random
 import sys
 import tempfile
-import time
 
 from Xlib import X, Xutil, display as xdisplay, protocol
 
@@ -20,9 +19,9 @@ E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, E2E)
 sys.path.insert(0, os.path.join(E2E, "demo"))
 import bmpfile  # noqa: E402
-from demo_e2e import (BACK, CLIENT_SIZE, click_merge, drag_over_corner, expected_merge,  # noqa: E402
-                      make_pictures, wait_merge)
-from xsession import Program, check, on_display, run_script  # noqa: E402
+from demo_e2e import (BACK, CLIENT_SIZE, check_same, click_merge, drag_over_corner,  # noqa: E402
+                      expected_merge, make_pictures, screenshot, wait_merge)
+from xsession import Program, check, on_display, run_script, wait_for  # noqa: E402
 
 FRAME_ORIGIN = (192, 107)  # the outer top-left corner of the window manager's frame
 FROM_PAGER = 2  # the source indication of requests made for the user, as a pager makes them
@@ -34,14 +33,6 @@ def on_desktop(test, *args):
         with display.window_manager():
             test(display, *args)
     on_display(managed)
-
-
-def wait_for(condition, message, timeout=15.0):
-    """Waits until condition() holds; fails with message once timeout has passed."""
-    deadline = time.time() + timeout
-    while not condition():
-        check(time.time() < deadline, message)
-        time.sleep(0.05)
 
 
 def cardinals(d, window, name):
@@ -87,23 +78,6 @@ def framed_program(display, binary, folder):
         program.close = lambda _: ask_window_manager(d, w, "_NET_CLOSE_WINDOW", X.CurrentTime, FROM_PAGER)
         wait_for(lambda: cardinals(d, w, "_NET_FRAME_EXTENTS"), "openbox put no frame around the window")
         yield d, window, w
-
-
-def screenshot(display, left, top, width, height):
-    """The screen's pixels in the rectangle, as read_bmp gives them."""
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "shot.bmp")
-        result = display.run("import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
-                             f"BMP3:{path}")
-        check(result.returncode == 0, f"import failed: {result.stderr.strip()}")
-        return bmpfile.read_bmp(path)[4]
-
-
-def check_same(got, want, what):
-    """Checks merge.bmp's pixels got are those of want."""
-    wrong = [(x, y) for y in range(len(want)) for x in range(len(want[0])) if got[y][x] != want[y][x]]
-    check(not wrong, f"{len(wrong)} pixels of merge.bmp differ from {what}, first at {wrong[:5]}: "
-          f"got {[got[y][x] for x, y in wrong[:3]]}, want {[want[y][x] for x, y in wrong[:3]]}")
 
 
 def test_frame_and_fixed_size(display, binary):

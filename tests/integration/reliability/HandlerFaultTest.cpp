@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "DemoChecks.h"
 #include "graphics/LiveCounts.h"
@@ -64,7 +65,10 @@ void PrintTo(const Raised& raised, std::ostream* out) { *out << raised.name; }
 class HandlerFault : public testing::TestWithParam<std::tuple<FailingHandler, Raised>> {};
 
 TEST_P(HandlerFault, IsReportedOnceAndTheWindowGoesOn) {
-  const auto& [handler, raised] = GetParam();
+  // Named references, not a structured binding: Clang before 16 cannot capture a binding in
+  // a lambda.
+  const FailingHandler& handler = std::get<0>(GetParam());
+  const Raised& raised = std::get<1>(GetParam());
   DemoHarness demo;
   demo.WritePicture("back.bmp", NumberedPicture(60, 40, 1));
   demo.WritePicture("fore.bmp", NumberedPicture(24, 16, 2));

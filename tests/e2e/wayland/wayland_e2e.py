@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""The built demo in a Wayland session (Weston nested in Xvfb, see weston.py), driven through the
+compositor like a person would, on both of Qt's paths:
+
+- as an X client of XWayland (QT_QPA_PLATFORM=xcb, what Qt does without its Wayland plugin):
+  the window is 690 x 601; Merge right after start-up holds back.bmp (not the black XWayland
+  reads its screen back as), after a drag across a corner the wrapped composite, and the screen
+  shows what Merge saved; no error box comes up; a close request ends the program with exit
+  code 0;
+- as a Wayland client (Qt's default in a Wayland session), at output scale 1 and 2: the same,
+  the client area being 690 x 601 in the output's units; the compositor shows the pictures one
+  picture pixel per device pixel, at scale 2 in the doubled layout; clicking the close button
+  of the title bar ends the program with 0. A missing back.bmp brings up its box first.
+
+Usage: wayland_e2e.py PATH/TO/quenmark-demo
+"""
+import os
+import random
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+E2E = os.path.dirname(HERE)
+sys.path.insert(0, E2E)
+sys.path.insert(0, os.path.join(E2E, "demo"))
+import bmpfile  # noqa: E402
+from demo_e2e import (BUTTON_CENTRE, CLIENT_SIZE, background_place, check_same, click_merge,  # noqa: E402
+                      drag_over_corner, expected_merge, make_pictures, screenshot)
+from weston import Weston  # noqa: E402
+from xsession import Program, check, run_script  # noqa: E402
+
+MAIN, BOX = "Quenmark Demo", "quenmark-demo"
+
+
+def size(picture):
+    return len(picture[0]), len(picture)
+
+
+def scaled(point, scale):
+    return point[0] * scale, point[1] * scale
+
+
+def merged(pointer, folder, origin, centre):
+    """The pixels of the merge.bmp a click on Merge writes; the file is removed after reading, so
+    that the next click's file is waited for."""
+    path = click_merge(pointer, folder, origin, centre)
+    pixels = bmpfile.read_bmp(path)[4]
+    os.remove(path)
+    return pixels
+
+
+def check_shown(pointer, left, top, want, what, timeout=10.0):
+    """Checks the screen shows the pixels want with their top-left at (left, top), giving the
+    compositor until timeout to show them."""
+    deadline = time.time() + timeout
+    while True:
+        shown = screenshot(pointer, left, top, *size(want))
+        if shown == want or time.time() >= deadline:
+            check_same(shown, want, what)
+            return
+        time.sleep(0.1)
+
+
+def merge_at_start_and_after_drag(pointer, folder, origin, centre, client_size, back, fore):
+    """Once the compositor shows the background one picture pixel per device pixel, Merge holds
+    back.bmp; after a drag across the background's top-left corner both Merge and the screen
+    hold the wrapped composite."""
+    l1, t1 = background_place(size(back), client_size)
+    check_shown(pointer, origin[0] + l1, origin[1] + t1, back, "back.bmp on the screen")
+    check_same(merged(pointer, folder, origin, centre), back, "back.bmp, right after start-up")
+    (l1, t1), (l2, t2) = drag_over_corner(pointer, size(back), size(fore), origin, client_size)
+    pointer.xdotool("mouseup", "1")
+    composite = expected_merge(back, fore, l1, t1, l2, t2)
+    check_same(merged(pointer, folder, origin, centre), composite, "the wrapped composite")
+    # The pointer now rests on Merge, clear of the background.
+    check_shown(pointer, origin[0] + l1, origin[1] + t1, composite, "the wrapped composite on the screen")
+
+
+def test_xwayland(binary):
+    with Weston(xwayland=True) as weston, tempfile.TemporaryDirectory() as folder:
+        back, fore = make_pictures(folder, random.Random(14))
+        x = weston.xwayland
+        with Program(x, binary, folder) as program:
+            window = program.window = x.find_window(MAIN)
+            check(window is not None, f"no window captioned '{MAIN}' appeared on XWayland")
+            left, top, width, height = x.geometry(window)
+            check((width, height) == CLIENT_SIZE, f"the client area is {width} x {height}")
+            # XWayland's root window coordinates are Weston's, device pixels at scale 1.
+            origin = (left, top)
+            merge_at_start_and_after_drag(weston.display, folder, origin, BUTTON_CENTRE, CLIENT_SIZE, back, fore)
+            check(x.find_window(BOX, timeout=0.3) is None, "an error box came up")
+
+
+def test_wayland(binary, scale):
+    with Weston(scale=scale) as weston, tempfile.TemporaryDirectory() as folder:
+        back, fore = make_pictures(folder, random.Random(14 + scale))
+        with Program(weston, binary, folder) as program:
+            view = program.window = weston.toplevel(MAIN)
+            check(view is not None, f"Weston shows no window titled '{MAIN}'")
+            origin = weston.client_origin(view)
+            width, height = view.opaque[2] - view.opaque[0], view.opaque[3] - view.opaque[1]
+            check((width, height) == CLIENT_SIZE, f"the client area is {width} x {height} units")
+            # As on an X11 screen of scale x 96 dpi: the form's layout is scaled, the pictures
+            # are not.
+            client = scaled(CLIENT_SIZE, scale)
+            merge_at_start_and_after_drag(weston.display, folder, origin, scaled(BUTTON_CENTRE, scale),
+                                          client, back, fore)
+            check(weston.toplevel(BOX, timeout=0) is None, "an error box came up")
+
+
+def test_wayland_missing_background(binary):
+    with Weston() as weston, tempfile.TemporaryDirectory() as folder:
+        make_pictures(folder, random.Random(1))
+        os.remove(os.path.join(folder, "back.bmp"))
+        with Program(weston, binary, folder) as program:
+            check(weston.toplevel(BOX) is not None, f"no error box titled '{BOX}' appeared")
+            check(weston.toplevel(MAIN, timeout=0) is None, "the main window was shown before the error box was closed")
+            # Weston gives the new box the keyboard.
+            weston.display.xdotool("key", "Return")
+            program.window = weston.toplevel(MAIN)
+            check(program.window is not None, "the main window did not appear after the box was closed")
+            check(weston.toplevel(BOX, timeout=0) is None, "the error box is still shown")
+
+
+def main():
+    return run_script(__doc__, lambda binary: [
+        ("XWayland: window, Merge at start-up and after a drag, close",
+         lambda: test_xwayland(binary)),
+        ("Wayland: window, Merge at start-up and after a drag, close", lambda: test_wayland(binary, 1)),
+        ("Wayland at scale 2: the same in the doubled layout", lambda: test_wayland(binary, 2)),
+        ("Wayland: missing back.bmp", lambda: test_wayland_missing_background(binary)),
+    ])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
