@@ -73,10 +73,6 @@ void DemoHarness::Stop() {
 
 TPoint DemoHarness::ClientToScreen(TPoint client) const { return Form().ClientToScreen(client); }
 
-TPoint DemoHarness::ScreenOf(const TImage* image, int x, int y) const {
-  return ClientToScreen(TPoint(image->Left + x, image->Top + y));
-}
-
 void DemoHarness::Pump() { desktop_->Run(); }
 
 void DemoHarness::Press(TPoint client, MouseButton button) {

@@ -60,7 +60,6 @@ class DemoHarness {
   backend::HeadlessBackend& Desktop() const { return *desktop_; }
   TForm1& Form() const { return *Form1; }
   TPoint ClientToScreen(TPoint client) const;
-  TPoint ScreenOf(const TImage* image, int x, int y) const;  // a point of a layer, on the screen
 
   // Mouse input at client coordinates of the main window, delivered at once.
   void Press(TPoint client, backend::MouseButton button = backend::MouseButton::Left);

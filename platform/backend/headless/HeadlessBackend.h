@@ -100,7 +100,6 @@ class HeadlessBackend : public Backend {
   const std::vector<ErrorBox>& ErrorBoxes() const { return errorBoxes_; }
   void ClearErrorBoxes() { errorBoxes_.clear(); }
 
-  std::vector<WindowId> Windows() const;  // existing windows, in creation order
   bool IsVisible(WindowId window) const;
   std::string Caption(WindowId window) const;
   TRect FrameRect(WindowId window) const;   // screen coordinates
@@ -114,7 +113,6 @@ class HeadlessBackend : public Backend {
   TRect ButtonRect(ButtonId button) const;                // screen coordinates
   std::string ButtonCaption(ButtonId button) const;
   FontSpec ButtonFont(ButtonId button) const;
-  bool ButtonFocused(ButtonId button) const;
 
   // The whole screen as ReadScreen composes it.
   PixelBuffer Screenshot();

@@ -5,12 +5,6 @@
 
 namespace backend {
 
-std::vector<WindowId> HeadlessBackend::Windows() const {
-  std::vector<WindowId> ids;
-  for (const auto& entry : desktop_.windows()) ids.push_back(entry.first);
-  return ids;
-}
-
 bool HeadlessBackend::IsVisible(WindowId window) const { return desktop_.window(window).visible; }
 
 std::string HeadlessBackend::Caption(WindowId window) const {
@@ -48,10 +42,6 @@ std::string HeadlessBackend::ButtonCaption(ButtonId button) const {
 }
 
 FontSpec HeadlessBackend::ButtonFont(ButtonId button) const { return desktop_.button(button).font; }
-
-bool HeadlessBackend::ButtonFocused(ButtonId button) const {
-  return desktop_.window(desktop_.button(button).window).focusedButton == button;
-}
 
 PixelBuffer HeadlessBackend::Screenshot() {
   PixelBuffer screen(ScreenWidth(), ScreenHeight());

@@ -19,7 +19,6 @@ class ClientWindow : public QWidget {
 
   // Takes the dirty part of the finished image and puts it on the screen now.
   void Present(const PixelBuffer& client, const DirtyRegion& dirty);
-  const PixelBuffer& Image() const { return image_; }
   // The window's own rendering in device pixels: the presented image with the buttons over it.
   QImage Render();
   WindowListener* Listener() const { return listener_; }

@@ -162,8 +162,6 @@ void QtBackend::DestroyButton(ButtonId button) {
   delete b;
 }
 
-void QtBackend::StopLoop() { QCoreApplication::exit(0); }
-
 void QtBackend::Run() {
   pending_ = nullptr;
   QApplication::exec();
@@ -171,7 +169,7 @@ void QtBackend::Run() {
 }
 
 // exit, not quit: quit asks every window to close first, and ours refuse.
-void QtBackend::Quit() { StopLoop(); }
+void QtBackend::Quit() { QCoreApplication::exit(0); }
 
 void QtBackend::ShowErrorBox(const std::string& caption, const std::string& text) {
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),

@@ -53,14 +53,13 @@ class QtBackend : public Backend {
       call();
     } catch (...) {
       pending_ = std::current_exception();
-      StopLoop();
+      Quit();
     }
   }
 
  private:
   ClientWindow& Find(WindowId window) const;
   QPushButton& FindButton(ButtonId button) const;
-  void StopLoop();
   // The screen point, in device pixels, of the window's client top-left.
   TPoint ScreenOrigin(const ClientWindow& window) const;
   // Fills the part of dst (whose top-left is the screen point r's top-left) that our own
