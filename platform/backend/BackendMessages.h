@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace backend {
+namespace backend_messages {
 
 // A window or button handle (or, on the headless desktop, another program's window) that
 // names nothing: never made, or already destroyed.
@@ -18,4 +18,4 @@ inline std::string DisplayUnreachable(const std::string& display) {
   return "cannot open display \"" + display + "\"";
 }
 
-}  // namespace backend
+}  // namespace backend_messages

@@ -12,7 +12,7 @@ namespace backend {
 template <class Table, class Handle>
 auto& FindHandle(Table& table, Handle handle) {
   const auto it = table.find(handle);
-  if (it == table.end()) throw Exception(kInvalidHandle);
+  if (it == table.end()) throw Exception(backend_messages::kInvalidHandle);
   return it->second;
 }
 

@@ -72,7 +72,7 @@ class DesktopWindows {
   ForeignId AddForeignWindow(const TRect& screenRect, Pixel colour);
   void RemoveForeignWindow(ForeignId window);
 
-  // Handles that name nothing raise Exception(kInvalidHandle).
+  // Handles that name nothing raise Exception(backend_messages::kInvalidHandle).
   Window& window(WindowId id) { return FindHandle(windows_, id); }
   const Window& window(WindowId id) const { return FindHandle(windows_, id); }
   Button& button(ButtonId id) { return FindHandle(buttons_, id); }

@@ -28,14 +28,14 @@ bool DisplayReachable(std::string& why) {
 
   const std::string display = Env("DISPLAY");
   if (display.empty()) {
-    why = kDisplayNotSet;
+    why = backend_messages::kDisplayNotSet;
     return false;
   }
   // Qt aborts the process when its X connection fails; ask first.
   xcb_connection_t* const connection = xcb_connect(display.c_str(), nullptr);
   const bool reachable = xcb_connection_has_error(connection) == 0;
   xcb_disconnect(connection);
-  if (!reachable) why = DisplayUnreachable(display);
+  if (!reachable) why = backend_messages::DisplayUnreachable(display);
   return reachable;
 }
 

@@ -290,7 +290,7 @@ TEST_F(HeadlessBackendTest, RefusesHandlesThatNameNothing) {
       c.call();
       ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), kInvalidHandle);
+      EXPECT_EQ(e.Message(), backend_messages::kInvalidHandle);
     }
   }
 }
