@@ -98,21 +98,23 @@ std::uint64_t BmpEncoder::fileSize() const {
 
 void BmpEncoder::WriteHeader(std::uint8_t* out) const {
   std::memset(out, 0, headerSize());
-  out[0] = 'B';
-  out[1] = 'M';
-  bmp::WriteU32(out + 2, static_cast<std::uint32_t>(fileSize()));
-  bmp::WriteU32(out + 10, static_cast<std::uint32_t>(headerSize()));
-  std::uint8_t* info = out + bmp::kFileHeaderSize;
-  bmp::WriteU32(info, bmp::kInfoHeaderSize);
-  bmp::WriteU32(info + 4, static_cast<std::uint32_t>(pixels_.width()));
-  bmp::WriteU32(info + 8, static_cast<std::uint32_t>(pixels_.height()));  // positive: bottom-up
-  bmp::WriteU16(info + 12, 1);
-  bmp::WriteU16(info + 14, static_cast<std::uint32_t>(bits_));
-  bmp::WriteU32(info + 16, bmp::kRgb);
-  bmp::WriteU32(info + 20, static_cast<std::uint32_t>(rowSize_ * pixels_.height()));
+  namespace file = bmp::file_header;
+  namespace info = bmp::info_header;
+  out[file::kMagic] = 'B';
+  out[file::kMagic + 1] = 'M';
+  bmp::WriteU32(out + file::kFileSize, static_cast<std::uint32_t>(fileSize()));
+  bmp::WriteU32(out + file::kPixelOffset, static_cast<std::uint32_t>(headerSize()));
+  std::uint8_t* const header = out + bmp::kFileHeaderSize;
+  bmp::WriteU32(header + info::kSize, bmp::kInfoHeaderSize);
+  bmp::WriteU32(header + info::kWidth, static_cast<std::uint32_t>(pixels_.width()));
+  bmp::WriteU32(header + info::kHeight, static_cast<std::uint32_t>(pixels_.height()));  // positive: bottom-up
+  bmp::WriteU16(header + info::kPlanes, 1);
+  bmp::WriteU16(header + info::kBitCount, static_cast<std::uint32_t>(bits_));
+  bmp::WriteU32(header + info::kCompression, bmp::kRgb);
+  bmp::WriteU32(header + info::kImageSize, static_cast<std::uint32_t>(rowSize_ * pixels_.height()));
   // Densities stay 0: the picture has no known physical size.
-  bmp::WriteU32(info + 32, static_cast<std::uint32_t>(palette_.size()));
-  std::uint8_t* entry = info + bmp::kInfoHeaderSize;
+  bmp::WriteU32(header + info::kColorsUsed, static_cast<std::uint32_t>(palette_.size()));
+  std::uint8_t* entry = header + bmp::kInfoHeaderSize;
   for (const Pixel c : palette_) {
     bmp::WriteU32(entry, c);  // blue, green, red, 0
     entry += 4;
