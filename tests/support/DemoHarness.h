@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ScratchFolder.h"
-#include "TestPictures.h"
+#include "TestData.h"
 #include "Unit1.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "graphics/PixelBuffer.h"

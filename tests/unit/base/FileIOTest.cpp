@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScratchFolder.h"
+#include "TestData.h"
 #include "base/Exception.h"
 #include "base/FileDescriptor.h"
 #include "base/FileIO.h"
@@ -19,17 +20,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Numbered(std::size_t size) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + i / 256);
-  return bytes;
-}
-
 TEST(FileIO, BytesCarriedInPiecesArriveWhole) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   FileDescriptor reader(ends[0]), writer(ends[1]);
-  const Bytes sent = Numbered(1 << 20);  // far more than a pipe holds
+  const Bytes sent = NumberedBytes(1 << 20, 1);  // far more than a pipe holds
   std::thread feeder([&] {
     WriteAll(writer.get(), sent);
     writer = FileDescriptor();
@@ -44,7 +39,7 @@ TEST(FileIO, BytesCarriedInPiecesArriveWhole) {
 
 TEST(FileIO, ReadAtAnOffsetLeavesThePositionAlone) {
   const ScratchFolder folder;
-  const Bytes file = Numbered(5000);
+  const Bytes file = NumberedBytes(5000, 2);
   {
     const FileDescriptor out(::open((folder / "file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
     WriteAll(out.get(), file);

@@ -18,6 +18,7 @@
 #include "AsUnprivilegedUser.h"
 #include "FileSizeLimit.h"
 #include "ScratchFolder.h"
+#include "TestData.h"
 #include "base/Exception.h"
 #include "base/FileIO.h"
 #include "base/FileMessages.h"
@@ -30,12 +31,8 @@ using Bytes = std::vector<std::uint8_t>;
 const Bytes kOldContents = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
 const Bytes kNewContents = {'n', 'e', 'w', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'};
 
-// Several writes' worth of bytes (720 KB), none alike in a row.
-Bytes Large() {
-  Bytes bytes(720 * 1024);
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
-  return bytes;
-}
+// Several writes' worth of bytes.
+Bytes Large() { return NumberedBytes(720 * 1024, 3); }
 
 void Save(const std::string& fileName, const Bytes& contents) {
   SaveFileSafely(fileName, contents.size(), [&](int fd) { WriteAll(fd, contents); });

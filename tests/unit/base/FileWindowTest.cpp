@@ -11,18 +11,13 @@
 #include <vector>
 
 #include "ScratchFolder.h"
+#include "TestData.h"
 #include "base/FileDescriptor.h"
 #include "base/FileWindow.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Numbered(std::size_t size) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + i / 256);
-  return bytes;
-}
 
 void Write(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -48,7 +43,7 @@ Bytes ReadThrough(FileWindow& window, const std::vector<std::size_t>& steps, std
 
 TEST(FileWindow, ShowsTheFileWhateverTheWindowAndTheSteps) {
   const ScratchFolder folder;
-  const Bytes file = Numbered(70'000);
+  const Bytes file = NumberedBytes(70'000, 1);
   Write(folder / "file", file);
   const FileDescriptor fd(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
   for (const std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, FileWindow::kDefaultCapacity})
@@ -62,7 +57,7 @@ TEST(FileWindow, ShowsTheFileWhateverTheWindowAndTheSteps) {
 
 TEST(FileWindow, AFileShorterThanWhenOpenedShowsFewerBytes) {
   const ScratchFolder folder;
-  const Bytes file = Numbered(10'000);
+  const Bytes file = NumberedBytes(10'000, 2);
   Write(folder / "file", Bytes(file.begin(), file.begin() + 6000));
   const FileDescriptor fd(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
   FileWindow window(fd.get(), file.size(), 4096);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScratchFolder.h"
-#include "TestPictures.h"
+#include "TestData.h"
 #include "graphics/PixelBuffer.h"
 
 struct BmpFields {

@@ -1,4 +1,4 @@
-#include "TestPictures.h"
+#include "TestData.h"
 
 #include <sstream>
 
@@ -53,4 +53,14 @@ std::string PictureDifference(const PixelBuffer& got, const PixelBuffer& want) {
   }
   if (differing == 0) return "";
   return std::to_string(differing) + " pixels differ, " + out.str();
+}
+
+std::vector<std::uint8_t> NumberedBytes(std::size_t size, std::uint32_t seed) {
+  std::vector<std::uint8_t> bytes(size);
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (std::uint8_t& b : bytes) {
+    state = state * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(state >> 24);
+  }
+  return bytes;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Pictures for tests, benchmarks and fuzzers, and the one way they compare pictures.
+// Data for tests, benchmarks and fuzzers: pictures, the one way they compare pictures, and
+// file contents.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/PixelBuffer.h"
 
@@ -17,3 +19,6 @@ PixelBuffer NumberedPictureWithWhite(int width, int height, std::uint32_t seed);
 // How got differs from want in size or colour (alpha is not compared): the size, or how many
 // pixels differ and the first of them. Empty when they are the same.
 std::string PictureDifference(const PixelBuffer& got, const PixelBuffer& want);
+
+// size bytes drawn from seed, varied enough that a byte out of place shows.
+std::vector<std::uint8_t> NumberedBytes(std::size_t size, std::uint32_t seed);
