@@ -14,7 +14,9 @@ what one handled move costs the program. The same paced moves then drive PEER (d
 same job written the plain Qt Widgets way, in the same window. The paced lines give the median of
 PACED_ROUNDS runs, ours and the peer's taking turns.
 
-Usage: real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON PATH/TO/drag_peer
+Usage: PYTHONPATH=tests/e2e python3 bench/real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON \
+         PATH/TO/drag_peer
+(from the repository's root, as scripts/bench runs it: the X session kit is in tests/e2e)
 Prints:
   real drag step 360x280+140x110: ours X ms CPU per move sent, headless Y ms, ratio R
   real drag step 360x280+140x110 paced: ours X ms CPU per move sent, headless Y ms, ratio R
@@ -32,9 +34,7 @@ from contextlib import closing
 
 from Xlib import X, display
 from Xlib.ext import xtest
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "e2e"))
-from xsession import Display, send_close_request, wait_exit  # noqa: E402
+from xsession import Display, send_close_request, wait_exit
 
 CAPTION = "Quenmark Demo"
 MOVES = 4000

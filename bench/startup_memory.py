@@ -11,7 +11,9 @@ Peak memory: the process's VmHWM (peak resident set) once the window is mapped a
 with the 8000 x 8000 background; "pixels" is that picture's size in memory at 4 bytes per
 pixel. The same figure with the sample pictures shows the fixed part (libraries, Qt).
 
-Usage: startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR PATH/TO/startup_peer
+Usage: PYTHONPATH=tests/e2e python3 bench/startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR \
+         PATH/TO/startup_peer
+(from the repository's root, as scripts/bench runs it: the X session kit is in tests/e2e)
 Prints:
   startup samples: ours X ms
   startup 8000x8000: ours X ms, read+fill Y ms, ratio R
@@ -30,9 +32,7 @@ import time
 from contextlib import closing
 
 from Xlib import X, display
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "e2e"))
-from xsession import Display, send_close_request, wait_exit  # noqa: E402
+from xsession import Display, send_close_request, wait_exit
 
 CAPTION = "Quenmark Demo"
 BIG = 8000

@@ -1,9 +1,12 @@
-"""A private X session for the end-to-end scripts and the start-up benchmark: an Xvfb server on
-a free display number (no window manager, so a window's frame is its client area, unless
+"""A private X session for the end-to-end scripts and the benchmarks on a real X server: an Xvfb
+server on a free display number (no window manager, so a window's frame is its client area, unless
 window_manager starts openbox), programs started on it, windows found by caption and driven with
 xdotool, another program's window laid over the screen, and the close request a window manager
 would send. XServer does the same on an X server started elsewhere (a Wayland compositor's
-XWayland)."""
+XWayland).
+
+The scripts beside this file find it, and bmpfile, in their own folder; the benchmarks in bench/
+are started with this folder on PYTHONPATH."""
 import contextlib
 import os
 import subprocess
@@ -164,9 +167,9 @@ class Display(XServer):
         for number in range(self.first, self.first + 60):
             if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
                 continue
-            self.proc = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24", "-noreset", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            screen = f"{self.size[0]}x{self.size[1]}x24"
+            self.proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", screen, "-noreset", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.name = f":{number}"
             for _ in range(100):
                 if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None:

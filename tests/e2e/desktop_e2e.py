@@ -8,20 +8,16 @@ asked to close the window.
 Usage: desktop_e2e.py PATH/TO/quenmark-demo
 """
 import contextlib
-import os
 import random
 import sys
 import tempfile
 
 from Xlib import X, Xutil, display as xdisplay, protocol
 
-E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, E2E)
-sys.path.insert(0, os.path.join(E2E, "demo"))
-import bmpfile  # noqa: E402
-from demo_e2e import (BACK, CLIENT_SIZE, check_same, click_merge, drag_over_corner,  # noqa: E402
-                      expected_merge, make_pictures, screenshot, wait_merge)
-from xsession import Program, check, on_display, run_script, wait_for  # noqa: E402
+import bmpfile
+from demo import (BACK, CLIENT_SIZE, check_same, click_merge, drag_over_corner, expected_merge, make_pictures,
+                  screenshot, wait_merge)
+from xsession import Program, check, on_display, run_script, wait_for
 
 FRAME_ORIGIN = (192, 107)  # the outer top-left corner of the window manager's frame
 FROM_PAGER = 2  # the source indication of requests made for the user, as a pager makes them
@@ -152,6 +148,7 @@ def main():
          lambda: on_desktop(test_drag_and_merge_match_screen, binary)),
         ("Space on the focused Merge button", lambda: on_desktop(test_space_on_focused_merge, binary)),
     ])
+
 
 if __name__ == "__main__":
     sys.exit(main())

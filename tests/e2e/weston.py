@@ -16,12 +16,10 @@ import os
 import re
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from xsession import Display, XServer, check, program_env, wait_exit, wait_for  # noqa: E402
+from xsession import Display, XServer, check, program_env, wait_exit, wait_for
 
 SOCKET = "wayland-quenmark"
 CONFIG = """[core]
@@ -196,4 +194,3 @@ class Weston:
         x, y = self.device((view.surface[2] - CLOSE_FROM_RIGHT, view.surface[1] + CLOSE_FROM_TOP))
         self.display.xdotool("mousemove", str(x), str(y))
         self.display.xdotool("click", "1")
-

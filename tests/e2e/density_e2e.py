@@ -12,13 +12,9 @@ import random
 import sys
 import tempfile
 
-E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, E2E)
-sys.path.insert(0, os.path.join(E2E, "demo"))
-import bmpfile  # noqa: E402
-from demo_e2e import (CLIENT_ORIGIN, background_place, click_merge, error_box_then_window,  # noqa: E402
-                      make_pictures, screenshot)
-from xsession import Display, Program, check, run_script  # noqa: E402
+import bmpfile
+from demo import CLIENT_ORIGIN, background_place, click_merge, error_box_then_window, make_pictures, screenshot
+from xsession import Display, Program, check, run_script
 
 DPI = 192
 SCREEN = (2048, 1536)  # room for the doubled window at its designed place
@@ -94,6 +90,7 @@ def main():
         ("a failed load merges the doubled designed square",
          lambda: on_dense_display(test_failed_load_merges_the_doubled_designed_square, binary)),
     ])
+
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -20,15 +20,11 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-E2E = os.path.dirname(HERE)
-sys.path.insert(0, E2E)
-sys.path.insert(0, os.path.join(E2E, "demo"))
-import bmpfile  # noqa: E402
-from demo_e2e import (BUTTON_CENTRE, CLIENT_SIZE, background_place, check_same, click_merge,  # noqa: E402
-                      drag_over_corner, expected_merge, make_pictures, screenshot)
-from weston import Weston  # noqa: E402
-from xsession import Program, check, run_script  # noqa: E402
+import bmpfile
+from demo import (BUTTON_CENTRE, CLIENT_SIZE, background_place, check_same, click_merge, drag_over_corner,
+                  expected_merge, make_pictures, screenshot)
+from weston import Weston
+from xsession import Program, check, run_script
 
 MAIN, BOX = "Quenmark Demo", "quenmark-demo"
 

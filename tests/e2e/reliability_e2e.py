@@ -12,12 +12,9 @@ import struct
 import sys
 import tempfile
 
-E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, E2E)
-sys.path.insert(0, os.path.join(E2E, "demo"))
-import bmpfile  # noqa: E402
-from demo_e2e import click_merge, error_box_then_window, make_pictures  # noqa: E402
-from xsession import Program, check, on_display, run_tests  # noqa: E402
+import bmpfile
+from demo import click_merge, error_box_then_window, make_pictures
+from xsession import Program, check, on_display, run_tests
 
 
 def absurd_width(data):

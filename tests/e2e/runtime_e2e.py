@@ -12,8 +12,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from xsession import check, finish, on_display, program_env, run_tests  # noqa: E402
+from xsession import check, finish, on_display, program_env, run_tests
 
 ORIGIN = (150, 90)   # no window manager: the frame is the client area
 SIZE = (300, 200)
