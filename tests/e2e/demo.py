@@ -8,12 +8,13 @@ points are relative to the client area's top-left, which is at origin on the scr
 import os
 import shutil
 import struct
-import tempfile
 import time
 
 import bmpfile
 from xsession import check
 
+MAIN = "Quenmark Demo"  # the main window's caption
+BOX = "quenmark-demo"  # an error box's caption
 CLIENT_ORIGIN = (192, 107)  # no window manager: the frame is the client area
 CLIENT_SIZE = (690, 601)
 BACK = (300, 200)
@@ -25,6 +26,18 @@ WHITE = (255, 255, 255)
 def screen(point, origin=CLIENT_ORIGIN):
     """The screen point of a client point, the client area's top-left being at origin."""
     return origin[0] + point[0], origin[1] + point[1]
+
+
+def size(picture):
+    """(width, height) of pixels as bmpfile.read_bmp gives them."""
+    return len(picture[0]), len(picture)
+
+
+def main_window(display):
+    """The id of the main window once it is shown; fails when none appears."""
+    window = display.find_window(MAIN)
+    check(window is not None, f"no window captioned '{MAIN}' appeared")
+    return window
 
 
 def make_pictures(folder, rng, source=None, back_size=BACK, fore_size=FORE):
@@ -128,20 +141,9 @@ def drag(display, start, end, origin=CLIENT_ORIGIN, steps=12):
     time.sleep(0.2)
 
 
-def screenshot(display, left, top, width, height):
-    """The screen's pixels in the rectangle, as read_bmp gives them."""
-    with tempfile.TemporaryDirectory() as folder:
-        path = os.path.join(folder, "shot.bmp")
-        result = display.run("import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
-                             "+repage", "-type", "TrueColor", f"BMP3:{path}")
-        check(result.returncode == 0, f"import failed: {result.stderr.strip()}")
-        return bmpfile.read_bmp(path)[4]
-
-
 def check_same(got, want, what):
     """Checks the pixels got (merge.bmp's, or the screen's) are those of want."""
-    check((len(got[0]), len(got)) == (len(want[0]), len(want)),
-          f"{len(got[0])} x {len(got)} pixels, not the {len(want[0])} x {len(want)} of {what}")
+    check(size(got) == size(want), f"{len(got[0])} x {len(got)} pixels, not the {len(want[0])} x {len(want)} of {what}")
     wrong = [(x, y) for y in range(len(want)) for x in range(len(want[0])) if got[y][x] != want[y][x]]
     check(not wrong, f"{len(wrong)} pixels differ from {what}, first at {wrong[:5]}: "
           f"got {[got[y][x] for x, y in wrong[:3]]}, want {[want[y][x] for x, y in wrong[:3]]}")
@@ -157,12 +159,12 @@ def check_merge(display, folder, back, fore, l1, t1, l2, t2):
 def error_box_then_window(display):
     """Checks an error box comes up before the main window, closes it with Return, and returns
     the main window that follows."""
-    box = display.find_window("quenmark-demo")
-    check(box is not None, "no error box captioned 'quenmark-demo' appeared")
-    check(display.find_window("Quenmark Demo", timeout=0.5) is None,
+    box = display.find_window(BOX)
+    check(box is not None, f"no error box captioned '{BOX}' appeared")
+    check(display.find_window(MAIN, timeout=0.5) is None,
           "the main window was shown before the error box was closed")
     display.xdotool("windowfocus", "--sync", box)
     display.xdotool("key", "Return")
-    window = display.find_window("Quenmark Demo")
+    window = display.find_window(MAIN)
     check(window is not None, "the main window did not appear after the box was closed")
     return window

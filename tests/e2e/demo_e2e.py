@@ -6,9 +6,8 @@ keeping another program's window that lies over the background, a background und
 copies parked at the corner, a foreground dragged out of that corner, the error box for a
 missing picture, and the exit code after a close request.
 
-Usage: demo_e2e.py PATH/TO/quenmark-demo [--screenshot OUT.png]
+Usage: demo_e2e.py PATH/TO/quenmark-demo [--screenshot OUT.png] [--pictures FOLDER]
 """
-import argparse
 import os
 import random
 import sys
@@ -17,8 +16,8 @@ import time
 
 import bmpfile
 from demo import (BACK, CLIENT_ORIGIN, CLIENT_SIZE, background_place, check_merge, check_same, click_merge, drag,
-                  drag_over_corner, error_box_then_window, expected_merge, make_pictures, screen)
-from xsession import Program, check, on_display, run_tests
+                  drag_over_corner, error_box_then_window, expected_merge, main_window, make_pictures, screen)
+from xsession import Program, argument, check, on_display, run_script
 
 
 def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
@@ -28,15 +27,13 @@ def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
         back_size = (len(back[0]), len(back))
         fore_size = (len(fore[0]), len(fore))
         with Program(display, binary, folder) as program:
-            window = program.window = display.find_window("Quenmark Demo")
-            check(window is not None, "no window captioned 'Quenmark Demo' appeared")
+            window = program.window = main_window(display)
             geometry = display.geometry(window)
             check(geometry == (*CLIENT_ORIGIN, *CLIENT_SIZE), f"window geometry {geometry}")
 
             (l1, t1), target = drag_over_corner(display, back_size, fore_size)
             if screenshot:
-                display.run("import", "-window", "root", "-crop",
-                            f"{CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}+{CLIENT_ORIGIN[0]}+{CLIENT_ORIGIN[1]}", screenshot)
+                display.screenshot(*CLIENT_ORIGIN, *CLIENT_SIZE, png=screenshot)
             display.xdotool("mouseup", "1")
             time.sleep(0.2)
             width, height, bpp, header, pixels = bmpfile.read_bmp(click_merge(display, folder))
@@ -51,8 +48,7 @@ def test_window_over_the_background_is_merged(display, binary):
     with tempfile.TemporaryDirectory() as folder:
         back, _ = make_pictures(folder, rng)
         with Program(display, binary, folder) as program:
-            program.window = display.find_window("Quenmark Demo")
-            check(program.window is not None, "no window captioned 'Quenmark Demo' appeared")
+            program.window = main_window(display)
             l1, t1 = background_place(BACK)
             cover, colour = (50, 40, 120, 70), (10, 200, 30)
             left, top = screen((l1 + cover[0], t1 + cover[1]))
@@ -70,8 +66,7 @@ def test_large_background_shows_one_foreground(display, binary):
     with tempfile.TemporaryDirectory() as folder:
         back, fore = make_pictures(folder, random.Random(77), back_size=back_size, fore_size=fore_size)
         with Program(display, binary, folder) as program:
-            program.window = display.find_window("Quenmark Demo")
-            check(program.window is not None, "no window captioned 'Quenmark Demo' appeared")
+            program.window = main_window(display)
             # The background stands at (45, 50), the foreground at (655, 50), sticking out on the
             # right: grabbed 15 pixels into it, it lands where the cursor less the grab point is.
             drag(display, (670, 100), (315, 300))
@@ -84,8 +79,7 @@ def test_foreground_stopped_in_the_corner_drags_again(display, binary):
     with tempfile.TemporaryDirectory() as folder:
         back, fore = make_pictures(folder, random.Random(78))
         with Program(display, binary, folder) as program:
-            program.window = display.find_window("Quenmark Demo")
-            check(program.window is not None, "no window captioned 'Quenmark Demo' appeared")
+            program.window = main_window(display)
             drag(display, (555, 240), (-80, -60))  # grabbed at its middle
             drag(display, (20, 20), (200, 215))    # now 15 and 5 pixels over the corner
             check_merge(display, folder, back, fore, 195, 200, 180, 195)
@@ -99,16 +93,10 @@ def test_missing_background_box_then_window(display, binary):
             program.window = error_box_then_window(display)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("binary")
-    parser.add_argument("--screenshot", help="save the window mid-drag as this PNG")
-    parser.add_argument("--pictures", help="a folder with back.bmp and fore.bmp (24-bit) to use instead of random ones")
-    args = parser.parse_args()
-    binary = os.path.abspath(args.binary)
-    return run_tests([
+def tests(binary, screenshot, pictures):
+    return [
         ("drag, wrap and merge",
-         lambda: on_display(test_drag_wrap_and_merge, binary, args.screenshot, args.pictures)),
+         lambda: on_display(test_drag_wrap_and_merge, binary, screenshot, pictures)),
         ("a large background shows one foreground",
          lambda: on_display(test_large_background_shows_one_foreground, binary)),
         ("a foreground stopped in the corner drags again",
@@ -116,8 +104,11 @@ def main():
         ("missing back.bmp", lambda: on_display(test_missing_background_box_then_window, binary)),
         ("another window over the background is in merge.bmp",
          lambda: on_display(test_window_over_the_background_is_merged, binary)),
-    ])
+    ]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, tests,
+                        argument("--screenshot", help="save the window mid-drag as this PNG"),
+                        argument("--pictures", help="a folder with back.bmp and fore.bmp (24-bit) to use "
+                                 "instead of random ones")))

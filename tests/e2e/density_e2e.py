@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 import bmpfile
-from demo import CLIENT_ORIGIN, background_place, click_merge, error_box_then_window, make_pictures, screenshot
+from demo import CLIENT_ORIGIN, background_place, click_merge, error_box_then_window, main_window, make_pictures
 from xsession import Display, Program, check, run_script
 
 DPI = 192
@@ -46,12 +46,11 @@ def test_doubled_layout(display, binary):
         back, fore = make_pictures(folder, random.Random(192))
         back_size, fore_size = (len(back[0]), len(back)), (len(fore[0]), len(fore))
         with Program(display, binary, folder) as program:
-            window = program.window = display.find_window("Quenmark Demo")
-            check(window is not None, "no window captioned 'Quenmark Demo' appeared")
+            window = program.window = main_window(display)
             geometry = display.geometry(window)
             check(geometry == (*CLIENT_ORIGIN, *CLIENT_SIZE), f"window geometry {geometry}")
 
-            pixels = screenshot(display, *CLIENT_ORIGIN, *CLIENT_SIZE)
+            pixels = display.screenshot(*CLIENT_ORIGIN, *CLIENT_SIZE)
             # The background centred in the client area, one picture pixel per screen pixel.
             l1, t1 = background_place(back_size, CLIENT_SIZE)
             shown = [row[l1:l1 + back_size[0]] for row in pixels[t1:t1 + back_size[1]]]
@@ -84,13 +83,13 @@ def test_failed_load_merges_the_doubled_designed_square(display, binary):
             check((width, height) == (242, 242), f"merge.bmp is {width} x {height}, not the doubled 242 x 242")
 
 
-def main():
-    return run_script(__doc__, lambda binary: [
+def tests(binary):
+    return [
         ("the layout doubled at 192 dpi", lambda: on_dense_display(test_doubled_layout, binary)),
         ("a failed load merges the doubled designed square",
          lambda: on_dense_display(test_failed_load_merges_the_doubled_designed_square, binary)),
-    ])
+    ]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, tests))

@@ -12,7 +12,7 @@ import subprocess
 import sys
 import time
 
-from xsession import check, finish, on_display, program_env, run_tests
+from xsession import Program, check, on_display, program_env, run_script
 
 ORIGIN = (150, 90)   # no window manager: the frame is the client area
 SIZE = (300, 200)
@@ -26,10 +26,7 @@ def screen(x, y):
 
 
 def pixel(display, x, y):
-    out = display.run("import", "-window", "root", "-depth", "8", "-crop", f"1x1+{x}+{y}", "txt:-").stdout
-    line = out.strip().splitlines()[-1]
-    rgb = line.split("(", 1)[1].split(")", 1)[0]
-    return tuple(int(float(v)) for v in rgb.split(",")[:3])
+    return display.screenshot(x, y, 1, 1)[0][0]
 
 
 def dismiss_box(display, what):
@@ -42,9 +39,8 @@ def dismiss_box(display, what):
 
 
 def test_window_button_and_close(display, binary):
-    proc = display.start(binary)
-    try:
-        window = display.find_window("E2E Form")
+    with Program(display, binary) as program:
+        window = program.window = display.find_window("E2E Form")
         check(window is not None, "no window captioned 'E2E Form' appeared")
         geometry = display.geometry(window)
         check(geometry == (*ORIGIN, *SIZE), f"window geometry {geometry}")
@@ -71,13 +67,8 @@ def test_window_button_and_close(display, binary):
         display.xdotool("key", "space")
         dismiss_box(display, "Space")
 
-        presses = finish(display, proc, window).split("\n")[:-1]
-        check(presses == ["down 0 10 10 single", "down 0 10 10 double"],
-              f"presses on the picture: {presses}")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+    presses = program.output.split("\n")[:-1]
+    check(presses == ["down 0 10 10 single", "down 0 10 10 double"], f"presses on the picture: {presses}")
 
 
 def test_no_display(binary):
@@ -90,11 +81,10 @@ def test_no_display(binary):
               f"{what}: stderr {result.stderr!r}")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    return run_tests([("window, button, error box, close", lambda: on_display(test_window_button_and_close, binary)),
-                      ("no display", lambda: test_no_display(binary))])
+def tests(binary):
+    return [("window, button, error box, close", lambda: on_display(test_window_button_and_close, binary)),
+            ("no display", lambda: test_no_display(binary))]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, tests))

@@ -21,16 +21,10 @@ import tempfile
 import time
 
 import bmpfile
-from demo import (BUTTON_CENTRE, CLIENT_SIZE, background_place, check_same, click_merge, drag_over_corner,
-                  expected_merge, make_pictures, screenshot)
+from demo import (BOX, BUTTON_CENTRE, CLIENT_SIZE, MAIN, background_place, check_same, click_merge,
+                  drag_over_corner, expected_merge, make_pictures, size)
 from weston import Weston
 from xsession import Program, check, run_script
-
-MAIN, BOX = "Quenmark Demo", "quenmark-demo"
-
-
-def size(picture):
-    return len(picture[0]), len(picture)
 
 
 def scaled(point, scale):
@@ -51,7 +45,7 @@ def check_shown(pointer, left, top, want, what, timeout=10.0):
     compositor until timeout to show them."""
     deadline = time.time() + timeout
     while True:
-        shown = screenshot(pointer, left, top, *size(want))
+        shown = pointer.screenshot(left, top, *size(want))
         if shown == want or time.time() >= deadline:
             check_same(shown, want, what)
             return
@@ -119,15 +113,15 @@ def test_wayland_missing_background(binary):
             check(weston.toplevel(BOX, timeout=0) is None, "the error box is still shown")
 
 
-def main():
-    return run_script(__doc__, lambda binary: [
+def tests(binary):
+    return [
         ("XWayland: window, Merge at start-up and after a drag, close",
          lambda: test_xwayland(binary)),
         ("Wayland: window, Merge at start-up and after a drag, close", lambda: test_wayland(binary, 1)),
         ("Wayland at scale 2: the same in the doubled layout", lambda: test_wayland(binary, 2)),
         ("Wayland: missing back.bmp", lambda: test_wayland_missing_background(binary)),
-    ])
+    ]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, tests))

@@ -1,18 +1,20 @@
 """A private X session for the end-to-end scripts and the benchmarks on a real X server: an Xvfb
 server on a free display number (no window manager, so a window's frame is its client area, unless
 window_manager starts openbox), programs started on it, windows found by caption and driven with
-xdotool, another program's window laid over the screen, and the close request a window manager
-would send. XServer does the same on an X server started elsewhere (a Wayland compositor's
-XWayland).
+xdotool, rectangles of the screen read as pixels, another program's window laid over the screen,
+and the close request a window manager would send. XServer does the same on an X server started
+elsewhere (a Wayland compositor's XWayland). Also the scripts' one entry, run_script.
 
 The scripts beside this file find it, and bmpfile, in their own folder; the benchmarks in bench/
 are started with this folder on PYTHONPATH."""
+import argparse
 import contextlib
 import os
 import subprocess
-import sys
 import tempfile
 import time
+
+import bmpfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Leaks inside the system's font and bus libraries are theirs, not ours.
@@ -88,6 +90,19 @@ class XServer:
                 return True
             time.sleep(0.1)
         return False
+
+    def screenshot(self, left, top, width, height, png=None):
+        """The screen's pixels in the rectangle, as bmpfile.read_bmp gives them (rows of (r, g, b)
+        from the top); with png, the same pixels are also saved as that PNG file."""
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "shot.bmp")
+            result = self.run("import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                              "+repage", "-type", "TrueColor", f"BMP3:{path}")
+            check(result.returncode == 0, f"import failed: {result.stderr.strip()}")
+            if png:
+                result = self.run("convert", path, f"PNG:{png}")
+                check(result.returncode == 0, f"convert failed: {result.stderr.strip()}")
+            return bmpfile.read_bmp(path)[4]
 
     def geometry(self, window):
         """(x, y, width, height) of the window on the screen, without any frame a window manager
@@ -282,10 +297,21 @@ def run_tests(tests):
     return 1 if failures else 0
 
 
-def run_script(doc, tests_for):
-    """The entry of a script whose one argument is the program under test: runs the tests
-    tests_for(program) gives, or prints doc and returns 2 when the argument is missing."""
-    if len(sys.argv) != 2:
-        print(doc)
-        return 2
-    return run_tests(tests_for(os.path.abspath(sys.argv[1])))
+def argument(*names, **options):
+    """An argument a script takes after the program under test, given as
+    argparse.ArgumentParser.add_argument takes it: argument("--screenshot", help="...")."""
+    return names, options
+
+
+def run_script(doc, tests_for, *arguments):
+    """The one entry of the end-to-end scripts: reads the command line (the program under test,
+    then the given arguments), runs the tests (name, test) that tests_for(program, **others) gives,
+    the other arguments passed by name, and returns the exit status (see run_tests). The program's
+    path is made absolute, since the tests start it in folders of their own. doc, the script's
+    docstring, is its help; a wrong command line ends the script with status 2."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("program", type=os.path.abspath, help="the built program under test")
+    for names, options in arguments:
+        parser.add_argument(*names, **options)
+    given = vars(parser.parse_args())
+    return run_tests(tests_for(given.pop("program"), **given))
