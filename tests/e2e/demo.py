@@ -8,10 +8,9 @@ points are relative to the client area's top-left, which is at origin on the scr
 import os
 import shutil
 import struct
-import time
 
 import bmpfile
-from xsession import check
+from xsession import check, poll
 
 MAIN = "Quenmark Demo"  # the main window's caption
 BOX = "quenmark-demo"  # an error box's caption
@@ -83,9 +82,7 @@ def written_whole(path):
 def wait_merge(folder):
     """The path of the merge.bmp in folder once it has been written whole."""
     merge = os.path.join(folder, "merge.bmp")
-    deadline = time.time() + 10
-    while time.time() < deadline and not written_whole(merge):
-        time.sleep(0.1)
+    poll(lambda: written_whole(merge), 10, interval=0.1)
     check(os.path.exists(merge), "Merge wrote no merge.bmp")
     check(written_whole(merge), "merge.bmp does not have the length its header gives")
     return merge
@@ -95,7 +92,6 @@ def click_merge(display, folder, origin=CLIENT_ORIGIN, centre=BUTTON_CENTRE):
     """Clicks Merge (at centre, in client coordinates) and returns the path of the merge.bmp
     it wrote."""
     display.xdotool("mousemove", *map(str, screen(centre, origin)))
-    time.sleep(0.2)
     display.xdotool("click", "1")
     return wait_merge(folder)
 
@@ -103,6 +99,15 @@ def click_merge(display, folder, origin=CLIENT_ORIGIN, centre=BUTTON_CENTRE):
 def background_place(back_size, client_size=CLIENT_SIZE):
     """The client point of the background's top-left corner: it starts centred."""
     return (client_size[0] - back_size[0]) // 2, (client_size[1] - back_size[1]) // 2
+
+
+def move_in_steps(display, start, end, origin, steps=12):
+    """Moves the pointer from start to end (client points) in steps, as a hand would, so that
+    the program sees a drag rather than a jump."""
+    for i in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * i // steps
+        y = start[1] + (end[1] - start[1]) * i // steps
+        display.xdotool("mousemove", *map(str, screen((x, y), origin)))
 
 
 def drag_over_corner(display, back_size, fore_size, origin=CLIENT_ORIGIN, client_size=CLIENT_SIZE):
@@ -114,31 +119,17 @@ def drag_over_corner(display, back_size, fore_size, origin=CLIENT_ORIGIN, client
     grab = (l2 + fore_size[0] // 2, t2 + fore_size[1] // 2)
     target = (l1 - 30, t1 - 25)
     display.xdotool("mousemove", *map(str, screen(grab, origin)))
-    time.sleep(0.2)
     display.xdotool("mousedown", "1")
-    steps = 12
-    for i in range(1, steps + 1):
-        x = grab[0] + (target[0] - l2) * i // steps
-        y = grab[1] + (target[1] - t2) * i // steps
-        display.xdotool("mousemove", *map(str, screen((x, y), origin)))
-        time.sleep(0.03)
-    time.sleep(0.3)
+    move_in_steps(display, grab, (grab[0] + target[0] - l2, grab[1] + target[1] - t2), origin)
     return (l1, t1), target
 
 
-def drag(display, start, end, origin=CLIENT_ORIGIN, steps=12):
-    """A left drag from start to end (client points) in steps, released at end."""
+def drag(display, start, end, origin=CLIENT_ORIGIN):
+    """A left drag from start to end (client points), released at end."""
     display.xdotool("mousemove", *map(str, screen(start, origin)))
-    time.sleep(0.2)
     display.xdotool("mousedown", "1")
-    for i in range(1, steps + 1):
-        x = start[0] + (end[0] - start[0]) * i // steps
-        y = start[1] + (end[1] - start[1]) * i // steps
-        display.xdotool("mousemove", *map(str, screen((x, y), origin)))
-        time.sleep(0.03)
-    time.sleep(0.2)
+    move_in_steps(display, start, end, origin)
     display.xdotool("mouseup", "1")
-    time.sleep(0.2)
 
 
 def check_same(got, want, what):
@@ -147,6 +138,20 @@ def check_same(got, want, what):
     wrong = [(x, y) for y in range(len(want)) for x in range(len(want[0])) if got[y][x] != want[y][x]]
     check(not wrong, f"{len(wrong)} pixels differ from {what}, first at {wrong[:5]}: "
           f"got {[got[y][x] for x, y in wrong[:3]]}, want {[want[y][x] for x, y in wrong[:3]]}")
+
+
+def check_shown(display, left, top, want, what, timeout=10.0):
+    """Checks the screen shows the pixels want with their top-left at (left, top), giving the
+    program (and a compositor) until timeout to show them; returns them."""
+    shown = []
+
+    def showing():
+        shown[:] = [display.screenshot(left, top, *size(want))]
+        return shown[0] == want
+
+    if not poll(showing, timeout, interval=0.1):
+        check_same(shown[0], want, what)
+    return shown[0]
 
 
 def check_merge(display, folder, back, fore, l1, t1, l2, t2):

@@ -12,11 +12,11 @@ import os
 import random
 import sys
 import tempfile
-import time
 
 import bmpfile
-from demo import (BACK, CLIENT_ORIGIN, CLIENT_SIZE, background_place, check_merge, check_same, click_merge, drag,
-                  drag_over_corner, error_box_then_window, expected_merge, main_window, make_pictures, screen)
+from demo import (BACK, CLIENT_ORIGIN, CLIENT_SIZE, background_place, check_merge, check_same, check_shown,
+                  click_merge, drag, drag_over_corner, error_box_then_window, expected_merge, main_window,
+                  make_pictures, screen)
 from xsession import Program, argument, check, on_display, run_script
 
 
@@ -33,9 +33,11 @@ def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
 
             (l1, t1), target = drag_over_corner(display, back_size, fore_size)
             if screenshot:
+                # Once the screen shows the wrapped foreground, the client area as a PNG.
+                check_shown(display, *screen((l1, t1)), expected_merge(back, fore, l1, t1, *target),
+                            "the background with the dragged foreground wrapped onto it, on the screen")
                 display.screenshot(*CLIENT_ORIGIN, *CLIENT_SIZE, png=screenshot)
             display.xdotool("mouseup", "1")
-            time.sleep(0.2)
             width, height, bpp, header, pixels = bmpfile.read_bmp(click_merge(display, folder))
             check((width, height) == back_size, f"merge.bmp is {width} x {height}")
             check(header == 40 and bpp == 32, f"merge.bmp header {header} bytes, {bpp} bpp")

@@ -13,7 +13,8 @@ import sys
 import tempfile
 
 import bmpfile
-from demo import CLIENT_ORIGIN, background_place, click_merge, error_box_then_window, main_window, make_pictures
+from demo import (CLIENT_ORIGIN, background_place, check_shown, click_merge, error_box_then_window, main_window,
+                  make_pictures, screen)
 from xsession import Display, Program, check, run_script
 
 DPI = 192
@@ -50,11 +51,11 @@ def test_doubled_layout(display, binary):
             geometry = display.geometry(window)
             check(geometry == (*CLIENT_ORIGIN, *CLIENT_SIZE), f"window geometry {geometry}")
 
-            pixels = display.screenshot(*CLIENT_ORIGIN, *CLIENT_SIZE)
-            # The background centred in the client area, one picture pixel per screen pixel.
+            # The background centred in the client area, one picture pixel per screen pixel; once
+            # it shows, the window has had its first paint, the button's included.
             l1, t1 = background_place(back_size, CLIENT_SIZE)
-            shown = [row[l1:l1 + back_size[0]] for row in pixels[t1:t1 + back_size[1]]]
-            check(shown == back, f"the screen at ({l1}, {t1}) does not show the background")
+            check_shown(display, *screen((l1, t1)), back, f"the background at ({l1}, {t1}) on the screen")
+            pixels = display.screenshot(*CLIENT_ORIGIN, *CLIENT_SIZE)
             # Nothing but the button differs from the form's colour in the client area's
             # bottom-right part, below and right of both pictures.
             form = pixels[CLIENT_SIZE[1] - 1][0]

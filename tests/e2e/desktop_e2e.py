@@ -15,8 +15,8 @@ import tempfile
 from Xlib import X, Xutil, display as xdisplay, protocol
 
 import bmpfile
-from demo import (BACK, CLIENT_SIZE, check_same, click_merge, drag_over_corner, expected_merge, main_window,
-                  make_pictures, wait_merge)
+from demo import (BACK, CLIENT_SIZE, check_same, check_shown, click_merge, drag_over_corner, expected_merge,
+                  main_window, make_pictures, screen, wait_merge)
 from xsession import Program, check, on_display, run_script, wait_for
 
 FRAME_ORIGIN = (192, 107)  # the outer top-left corner of the window manager's frame
@@ -122,8 +122,7 @@ def test_drag_and_merge_match_screen(display, binary):
             (l1, t1), (l2, t2) = drag_over_corner(display, back_size, fore_size, origin)
             display.xdotool("mouseup", "1")
             merge = bmpfile.read_bmp(click_merge(display, folder, origin))[4]
-            check_same(merge, display.screenshot(origin[0] + l1, origin[1] + t1, *back_size),
-                       "the screen under the background")
+            check_shown(display, *screen((l1, t1), origin), merge, "merge.bmp, on the screen under the background")
             check_same(merge, expected_merge(back, fore, l1, t1, l2, t2),
                        "the background with the dragged foreground wrapped onto it")
 

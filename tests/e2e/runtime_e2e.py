@@ -10,15 +10,15 @@ Usage: runtime_e2e.py PATH/TO/e2e_form_app
 import os
 import subprocess
 import sys
-import time
 
-from xsession import Program, check, on_display, program_env, run_script
+from xsession import Program, check, on_display, poll, program_env, run_script
 
 ORIGIN = (150, 90)   # no window manager: the frame is the client area
 SIZE = (300, 200)
 PICTURE = (20, 30, 100, 60)  # left, top, width, height; painted red by the program
 BUTTON_CENTRE = (230, 165)
 TITLE = "e2e_form_app"
+RED = (255, 0, 0)
 
 
 def screen(x, y):
@@ -45,20 +45,15 @@ def test_window_button_and_close(display, binary):
         geometry = display.geometry(window)
         check(geometry == (*ORIGIN, *SIZE), f"window geometry {geometry}")
         inside = (ORIGIN[0] + PICTURE[0] + PICTURE[2] - 1, ORIGIN[1] + PICTURE[1] + PICTURE[3] - 1)
-        deadline = time.time() + 10  # mapped is not yet painted
-        while pixel(display, *inside) != (255, 0, 0) and time.time() < deadline:
-            time.sleep(0.1)
-        check(pixel(display, *inside) == (255, 0, 0), f"picture pixel {pixel(display, *inside)}")
+        poll(lambda: pixel(display, *inside) == RED, 10, interval=0.1)  # mapped is not yet painted
+        check(pixel(display, *inside) == RED, f"picture pixel {pixel(display, *inside)}")
         beside = (inside[0] + 1, inside[1])
-        check(pixel(display, *beside) != (255, 0, 0), "the picture spills past its bounds")
+        check(pixel(display, *beside) != RED, "the picture spills past its bounds")
 
         display.xdotool("mousemove", *screen(PICTURE[0] + 10, PICTURE[1] + 10))
-        time.sleep(0.2)
         display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.3)
 
         display.xdotool("mousemove", *screen(*BUTTON_CENTRE))
-        time.sleep(0.2)
         display.xdotool("click", "1")
         dismiss_box(display, "click")
         check(display.find_window("E2E Form", timeout=2) == window, "the window is gone after the report")

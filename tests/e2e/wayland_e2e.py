@@ -18,10 +18,9 @@ import os
 import random
 import sys
 import tempfile
-import time
 
 import bmpfile
-from demo import (BOX, BUTTON_CENTRE, CLIENT_SIZE, MAIN, background_place, check_same, click_merge,
+from demo import (BOX, BUTTON_CENTRE, CLIENT_SIZE, MAIN, background_place, check_same, check_shown, click_merge,
                   drag_over_corner, expected_merge, make_pictures, size)
 from weston import Weston
 from xsession import Program, check, run_script
@@ -38,18 +37,6 @@ def merged(pointer, folder, origin, centre):
     pixels = bmpfile.read_bmp(path)[4]
     os.remove(path)
     return pixels
-
-
-def check_shown(pointer, left, top, want, what, timeout=10.0):
-    """Checks the screen shows the pixels want with their top-left at (left, top), giving the
-    compositor until timeout to show them."""
-    deadline = time.time() + timeout
-    while True:
-        shown = pointer.screenshot(left, top, *size(want))
-        if shown == want or time.time() >= deadline:
-            check_same(shown, want, what)
-            return
-        time.sleep(0.1)
 
 
 def merge_at_start_and_after_drag(pointer, folder, origin, centre, client_size, back, fore):
