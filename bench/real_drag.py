@@ -14,7 +14,7 @@ what one handled move costs the program. The same paced moves then drive PEER (d
 same job written the plain Qt Widgets way, in the same window. The paced lines give the median of
 PACED_ROUNDS runs, ours and the peer's taking turns.
 
-Usage: PYTHONPATH=tests/e2e python3 bench/real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON \
+Usage: PYTHONPATH=tests/e2e /usr/bin/python3 bench/real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON \
          PATH/TO/drag_peer
 (from the repository's root, as scripts/bench runs it: the X session kit is in tests/e2e)
 Prints:

@@ -12,7 +12,7 @@ Peak memory: the process's VmHWM (peak resident set) once the window is mapped a
 "pixels" is that picture's size in memory at 4 bytes per pixel. The same figure with the sample
 pictures shows the fixed part (libraries, Qt).
 
-Usage: PYTHONPATH=tests/e2e python3 bench/startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR \
+Usage: PYTHONPATH=tests/e2e /usr/bin/python3 bench/startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR \
          PATH/TO/startup_peer
 (from the repository's root, as scripts/bench runs it: the X session kit is in tests/e2e)
 Prints:
