@@ -14,7 +14,9 @@ what one handled move costs the program. The same paced moves then drive PEER (d
 same job written the plain Qt Widgets way, in the same window. The paced lines give the median of
 PACED_ROUNDS runs, ours and the peer's taking turns.
 
-Usage: real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON PATH/TO/drag_peer
+Usage: PYTHONPATH=tests/e2e /usr/bin/python3 bench/real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON \
+         PATH/TO/drag_peer
+(from the repository's root, as scripts/bench runs it: the X session kit is in tests/e2e)
 Prints:
   real drag step 360x280+140x110: ours X ms CPU per move sent, headless Y ms, ratio R
   real drag step 360x280+140x110 paced: ours X ms CPU per move sent, headless Y ms, ratio R
@@ -32,9 +34,7 @@ from contextlib import closing
 
 from Xlib import X, display
 from Xlib.ext import xtest
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "e2e"))
-from xsession import Display, send_close_request, wait_exit  # noqa: E402
+from xsession import Display, send_close_request, wait_exit, wait_quiet
 
 CAPTION = "Quenmark Demo"
 MOVES = 4000
@@ -49,32 +49,6 @@ def picture_size(path):
         header = f.read(26)
     width, height = struct.unpack_from("<ii", header, 18)
     return width, abs(height)
-
-
-def cpu_ms(pid):
-    """The CPU time of all the process's threads so far, in milliseconds, from the scheduler's
-    nanosecond counts (the user and system times in /proc/PID/stat count whole clock ticks)."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):  # a thread that has just ended
-            pass
-    return total / 1e6
-
-
-def wait_quiet(pid, quiet_s=0.5, timeout_s=120):
-    """The CPU time once it has grown by less than 0.1 ms in quiet_s."""
-    deadline = time.monotonic() + timeout_s
-    last = cpu_ms(pid)
-    while time.monotonic() < deadline:
-        time.sleep(quiet_s)
-        now = cpu_ms(pid)
-        if now - last < 0.1:
-            return now
-        last = now
-    raise RuntimeError("the program never went quiet")
 
 
 def headless_median(path, case):
@@ -104,8 +78,6 @@ def measure(program, folder, back, fore, moves, pace_s):
                 xtest.fake_input(d, X.MotionNotify, x=point[0], y=point[1])
 
             move(start)
-            d.sync()
-            time.sleep(0.3)
             xtest.fake_input(d, X.ButtonPress, 1)
             move(target)
             d.sync()

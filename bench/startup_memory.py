@@ -7,11 +7,14 @@ Start-up: from just before exec to the X server's MapNotify of the window captio
 median of several runs, with the sample pictures and with an 8000 x 8000 background. The big
 start is set against its peer: a process (startup_peer) that only reads the same file and
 fills a picture of its size, from just before exec to its end.
-Peak memory: the process's VmHWM (peak resident set) once the window is mapped and painted,
-with the 8000 x 8000 background; "pixels" is that picture's size in memory at 4 bytes per
-pixel. The same figure with the sample pictures shows the fixed part (libraries, Qt).
+Peak memory: the process's VmHWM (peak resident set) once the window is mapped and painted
+(the program has gone quiet: its CPU time stands still), with the 8000 x 8000 background;
+"pixels" is that picture's size in memory at 4 bytes per pixel. The same figure with the sample
+pictures shows the fixed part (libraries, Qt).
 
-Usage: startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR PATH/TO/startup_peer
+Usage: PYTHONPATH=tests/e2e /usr/bin/python3 bench/startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR \
+         PATH/TO/startup_peer
+(from the repository's root, as scripts/bench runs it: the X session kit is in tests/e2e)
 Prints:
   startup samples: ours X ms
   startup 8000x8000: ours X ms, read+fill Y ms, ratio R
@@ -30,9 +33,7 @@ import time
 from contextlib import closing
 
 from Xlib import X, display
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "e2e"))
-from xsession import Display, send_close_request, wait_exit  # noqa: E402
+from xsession import Display, send_close_request, wait_exit, wait_quiet
 
 CAPTION = "Quenmark Demo"
 BIG = 8000
@@ -91,7 +92,7 @@ def run_once(xvfb, d, program, folder):
                 window = event.window
                 break
     mapped = (time.monotonic() - start) * 1000
-    time.sleep(0.5)  # the first paint
+    wait_quiet(proc.pid)  # past the first paint
     with open(f"/proc/{proc.pid}/status") as f:
         peak = next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmHWM:"))
     send_close_request(d, window)
@@ -108,6 +109,9 @@ def run_peer(peer, background):
 
 
 def main():
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
     program, samples, peer = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
     work = tempfile.mkdtemp(prefix="quenmark-startup-")
     try:
@@ -144,4 +148,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,7 +1,7 @@
 # Registers an end-to-end script: quenmark_add_e2e_test(NAME SCRIPT ARGS...) runs SCRIPT (beside
-# the including CMakeLists.txt) with ARGS. The scripts need the system interpreter: the close
-# request is sent with python3-xlib, a Debian package. They start their own X servers, so they
-# run one at a time.
+# the including CMakeLists.txt: tests/e2e/, where the modules the scripts share are) with ARGS. The
+# scripts need the system interpreter: the close request is sent with python3-xlib, a Debian
+# package. They start their own X servers, so they run one at a time.
 include_guard(GLOBAL)
 
 find_program(QUENMARK_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)

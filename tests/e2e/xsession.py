@@ -1,15 +1,21 @@
-"""A private X session for the end-to-end scripts and the start-up benchmark: an Xvfb server on
-a free display number (no window manager, so a window's frame is its client area, unless
+"""A private X session for the end-to-end scripts and the benchmarks on a real X server: an Xvfb
+server on a free display number (no window manager, so a window's frame is its client area, unless
 window_manager starts openbox), programs started on it, windows found by caption and driven with
-xdotool, another program's window laid over the screen, and the close request a window manager
-would send. XServer does the same on an X server started elsewhere (a Wayland compositor's
-XWayland)."""
+xdotool, rectangles of the screen read as pixels, another program's window laid over the screen,
+and the close request a window manager would send. XServer does the same on an X server started
+elsewhere (a Wayland compositor's XWayland). Also the scripts' one entry (run_script), and waits
+on a condition instead of fixed pauses (wait_for, and wait_quiet for a program's CPU time).
+
+The scripts beside this file find it, and bmpfile, in their own folder; the benchmarks in bench/
+are started with this folder on PYTHONPATH."""
+import argparse
 import contextlib
 import os
 import subprocess
-import sys
 import tempfile
 import time
+
+import bmpfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Leaks inside the system's font and bus libraries are theirs, not ours.
@@ -25,15 +31,25 @@ def check(condition, message):
         raise Failure(message)
 
 
-def wait_for(condition, message, timeout=15.0):
-    """What condition() gives once it is true; fails with message once timeout has passed."""
-    deadline = time.time() + timeout
+def poll(condition, timeout, interval=0.05):
+    """What condition() gives once it is true, asked every interval seconds (and at least once),
+    or None once timeout has passed."""
+    deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
-        check(time.time() < deadline, message)
-        time.sleep(0.05)
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(interval)
+
+
+def wait_for(condition, message, timeout=15.0):
+    """What condition() gives once it is true; fails with message once timeout has passed. A
+    Failure raised by condition itself ends the wait at once."""
+    value = poll(condition, timeout)
+    check(value, message)
+    return value
 
 
 def program_env(base):
@@ -69,22 +85,25 @@ class XServer:
 
     def find_window(self, name, timeout=15.0):
         """The id of a visible window captioned exactly name, or None once timeout has passed."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            ids = self._visible(name)
-            if ids:
-                return ids[0]
-            time.sleep(0.1)
-        return None
+        ids = poll(lambda: self._visible(name), timeout, interval=0.1)
+        return ids[0] if ids else None
 
     def wait_gone(self, name, timeout=10.0):
         """Whether every window captioned name is gone within timeout."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if not self._visible(name):
-                return True
-            time.sleep(0.1)
-        return False
+        return bool(poll(lambda: not self._visible(name), timeout, interval=0.1))
+
+    def screenshot(self, left, top, width, height, png=None):
+        """The screen's pixels in the rectangle, as bmpfile.read_bmp gives them (rows of (r, g, b)
+        from the top); with png, the same pixels are also saved as that PNG file."""
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "shot.bmp")
+            result = self.run("import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                              "+repage", "-type", "TrueColor", f"BMP3:{path}")
+            check(result.returncode == 0, f"import failed: {result.stderr.strip()}")
+            if png:
+                result = self.run("convert", path, f"PNG:{png}")
+                check(result.returncode == 0, f"convert failed: {result.stderr.strip()}")
+            return bmpfile.read_bmp(path)[4]
 
     def geometry(self, window):
         """(x, y, width, height) of the window on the screen, without any frame a window manager
@@ -135,14 +154,15 @@ class XServer:
             env = {name: value for name, value in self.env.items() if not name.startswith("XDG_")}
             proc = subprocess.Popen(["openbox", "--sm-disable"], env=dict(env, HOME=home),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+            def taken_over():
+                check(proc.poll() is None, f"openbox ended at start with {proc.returncode}")
+                return "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout
+
             try:
                 # Set once openbox has taken over the root window: from then on new windows
                 # are framed by it.
-                deadline = time.time() + timeout
-                while "window id" not in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout:
-                    check(proc.poll() is None, f"openbox ended at start with {proc.returncode}")
-                    check(time.time() < deadline, "openbox did not take over the screen")
-                    time.sleep(0.05)
+                wait_for(taken_over, "openbox did not take over the screen", timeout)
                 yield
             finally:
                 proc.terminate()
@@ -164,14 +184,11 @@ class Display(XServer):
         for number in range(self.first, self.first + 60):
             if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
                 continue
-            self.proc = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", f"{self.size[0]}x{self.size[1]}x24", "-noreset", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            screen = f"{self.size[0]}x{self.size[1]}x24"
+            self.proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", screen, "-noreset", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.name = f":{number}"
-            for _ in range(100):
-                if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None:
-                    break
-                time.sleep(0.05)
+            poll(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}") or self.proc.poll() is not None, 5)
             if self.proc.poll() is None:
                 self.env = program_env(dict(os.environ, DISPLAY=self.name))
                 self.env.pop("WAYLAND_DISPLAY", None)
@@ -259,6 +276,33 @@ class Program:
         return False
 
 
+def cpu_ms(pid):
+    """The CPU time of all the process's threads so far, in milliseconds, from the scheduler's
+    nanosecond counts (the user and system times in /proc/PID/stat count whole clock ticks)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):  # a thread that has just ended
+            pass
+    return total / 1e6
+
+
+def wait_quiet(pid, quiet_s=0.5, timeout_s=120):
+    """The process's CPU time (see cpu_ms) once it has grown by less than 0.1 ms in quiet_s: the
+    program has done what it was given and waits for more."""
+    deadline = time.monotonic() + timeout_s
+    last = cpu_ms(pid)
+    while time.monotonic() < deadline:
+        time.sleep(quiet_s)
+        now = cpu_ms(pid)
+        if now - last < 0.1:
+            return now
+        last = now
+    raise Failure("the program never went quiet")
+
+
 def on_display(test, *args):
     """Runs test(display, *args) on a fresh Xvfb server."""
     with Display() as display:
@@ -279,10 +323,21 @@ def run_tests(tests):
     return 1 if failures else 0
 
 
-def run_script(doc, tests_for):
-    """The entry of a script whose one argument is the program under test: runs the tests
-    tests_for(program) gives, or prints doc and returns 2 when the argument is missing."""
-    if len(sys.argv) != 2:
-        print(doc)
-        return 2
-    return run_tests(tests_for(os.path.abspath(sys.argv[1])))
+def argument(*names, **options):
+    """An argument a script takes after the program under test, given as
+    argparse.ArgumentParser.add_argument takes it: argument("--screenshot", help="...")."""
+    return names, options
+
+
+def run_script(doc, tests_for, *arguments):
+    """The one entry of the end-to-end scripts: reads the command line (the program under test,
+    then the given arguments), runs the tests (name, test) that tests_for(program, **others) gives,
+    the other arguments passed by name, and returns the exit status (see run_tests). The program's
+    path is made absolute, since the tests start it in folders of their own. doc, the script's
+    docstring, is its help; a wrong command line ends the script with status 2."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("program", type=os.path.abspath, help="the built program under test")
+    for names, options in arguments:
+        parser.add_argument(*names, **options)
+    given = vars(parser.parse_args())
+    return run_tests(tests_for(given.pop("program"), **given))

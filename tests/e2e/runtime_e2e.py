@@ -10,16 +10,15 @@ Usage: runtime_e2e.py PATH/TO/e2e_form_app
 import os
 import subprocess
 import sys
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from xsession import check, finish, on_display, program_env, run_tests  # noqa: E402
+from xsession import Program, check, on_display, poll, program_env, run_script
 
 ORIGIN = (150, 90)   # no window manager: the frame is the client area
 SIZE = (300, 200)
 PICTURE = (20, 30, 100, 60)  # left, top, width, height; painted red by the program
 BUTTON_CENTRE = (230, 165)
 TITLE = "e2e_form_app"
+RED = (255, 0, 0)
 
 
 def screen(x, y):
@@ -27,10 +26,7 @@ def screen(x, y):
 
 
 def pixel(display, x, y):
-    out = display.run("import", "-window", "root", "-depth", "8", "-crop", f"1x1+{x}+{y}", "txt:-").stdout
-    line = out.strip().splitlines()[-1]
-    rgb = line.split("(", 1)[1].split(")", 1)[0]
-    return tuple(int(float(v)) for v in rgb.split(",")[:3])
+    return display.screenshot(x, y, 1, 1)[0][0]
 
 
 def dismiss_box(display, what):
@@ -43,27 +39,21 @@ def dismiss_box(display, what):
 
 
 def test_window_button_and_close(display, binary):
-    proc = display.start(binary)
-    try:
-        window = display.find_window("E2E Form")
+    with Program(display, binary) as program:
+        window = program.window = display.find_window("E2E Form")
         check(window is not None, "no window captioned 'E2E Form' appeared")
         geometry = display.geometry(window)
         check(geometry == (*ORIGIN, *SIZE), f"window geometry {geometry}")
         inside = (ORIGIN[0] + PICTURE[0] + PICTURE[2] - 1, ORIGIN[1] + PICTURE[1] + PICTURE[3] - 1)
-        deadline = time.time() + 10  # mapped is not yet painted
-        while pixel(display, *inside) != (255, 0, 0) and time.time() < deadline:
-            time.sleep(0.1)
-        check(pixel(display, *inside) == (255, 0, 0), f"picture pixel {pixel(display, *inside)}")
+        poll(lambda: pixel(display, *inside) == RED, 10, interval=0.1)  # mapped is not yet painted
+        check(pixel(display, *inside) == RED, f"picture pixel {pixel(display, *inside)}")
         beside = (inside[0] + 1, inside[1])
-        check(pixel(display, *beside) != (255, 0, 0), "the picture spills past its bounds")
+        check(pixel(display, *beside) != RED, "the picture spills past its bounds")
 
         display.xdotool("mousemove", *screen(PICTURE[0] + 10, PICTURE[1] + 10))
-        time.sleep(0.2)
         display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.3)
 
         display.xdotool("mousemove", *screen(*BUTTON_CENTRE))
-        time.sleep(0.2)
         display.xdotool("click", "1")
         dismiss_box(display, "click")
         check(display.find_window("E2E Form", timeout=2) == window, "the window is gone after the report")
@@ -72,13 +62,8 @@ def test_window_button_and_close(display, binary):
         display.xdotool("key", "space")
         dismiss_box(display, "Space")
 
-        presses = finish(display, proc, window).split("\n")[:-1]
-        check(presses == ["down 0 10 10 single", "down 0 10 10 double"],
-              f"presses on the picture: {presses}")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+    presses = program.output.split("\n")[:-1]
+    check(presses == ["down 0 10 10 single", "down 0 10 10 double"], f"presses on the picture: {presses}")
 
 
 def test_no_display(binary):
@@ -91,11 +76,10 @@ def test_no_display(binary):
               f"{what}: stderr {result.stderr!r}")
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    return run_tests([("window, button, error box, close", lambda: on_display(test_window_button_and_close, binary)),
-                      ("no display", lambda: test_no_display(binary))])
+def tests(binary):
+    return [("window, button, error box, close", lambda: on_display(test_window_button_and_close, binary)),
+            ("no display", lambda: test_no_display(binary))]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, tests))

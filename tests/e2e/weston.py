@@ -16,12 +16,9 @@ import os
 import re
 import signal
 import subprocess
-import sys
 import tempfile
-import time
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from xsession import Display, XServer, check, program_env, wait_exit, wait_for  # noqa: E402
+from xsession import Display, XServer, check, poll, program_env, wait_exit, wait_for
 
 SOCKET = "wayland-quenmark"
 CONFIG = """[core]
@@ -173,14 +170,8 @@ class Weston:
 
     def toplevel(self, title, timeout=15.0):
         """The shown top-level window titled exactly title, or None once timeout has passed."""
-        deadline = time.time() + timeout
-        while True:
-            views = [view for view in self.toplevels() if view.title == title and view.surface]
-            if views:
-                return views[0]
-            if time.time() >= deadline:
-                return None
-            time.sleep(0.1)
+        return poll(lambda: next((view for view in self.toplevels() if view.title == title and view.surface), None),
+                    timeout, interval=0.1)
 
     def device(self, point):
         """The device pixel (a point on Xvfb's screen) of a point in global coordinates."""
@@ -196,4 +187,3 @@ class Weston:
         x, y = self.device((view.surface[2] - CLOSE_FROM_RIGHT, view.surface[1] + CLOSE_FROM_TOP))
         self.display.xdotool("mousemove", str(x), str(y))
         self.display.xdotool("click", "1")
-

@@ -12,13 +12,10 @@ import random
 import sys
 import tempfile
 
-E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, E2E)
-sys.path.insert(0, os.path.join(E2E, "demo"))
-import bmpfile  # noqa: E402
-from demo_e2e import (CLIENT_ORIGIN, background_place, click_merge, error_box_then_window,  # noqa: E402
-                      make_pictures, screenshot)
-from xsession import Display, Program, check, run_script  # noqa: E402
+import bmpfile
+from demo import (CLIENT_ORIGIN, background_place, check_shown, click_merge, error_box_then_window, main_window,
+                  make_pictures, screen)
+from xsession import Display, Program, check, run_script
 
 DPI = 192
 SCREEN = (2048, 1536)  # room for the doubled window at its designed place
@@ -50,16 +47,15 @@ def test_doubled_layout(display, binary):
         back, fore = make_pictures(folder, random.Random(192))
         back_size, fore_size = (len(back[0]), len(back)), (len(fore[0]), len(fore))
         with Program(display, binary, folder) as program:
-            window = program.window = display.find_window("Quenmark Demo")
-            check(window is not None, "no window captioned 'Quenmark Demo' appeared")
+            window = program.window = main_window(display)
             geometry = display.geometry(window)
             check(geometry == (*CLIENT_ORIGIN, *CLIENT_SIZE), f"window geometry {geometry}")
 
-            pixels = screenshot(display, *CLIENT_ORIGIN, *CLIENT_SIZE)
-            # The background centred in the client area, one picture pixel per screen pixel.
+            # The background centred in the client area, one picture pixel per screen pixel; once
+            # it shows, the window has had its first paint, the button's included.
             l1, t1 = background_place(back_size, CLIENT_SIZE)
-            shown = [row[l1:l1 + back_size[0]] for row in pixels[t1:t1 + back_size[1]]]
-            check(shown == back, f"the screen at ({l1}, {t1}) does not show the background")
+            check_shown(display, *screen((l1, t1)), back, f"the background at ({l1}, {t1}) on the screen")
+            pixels = display.screenshot(*CLIENT_ORIGIN, *CLIENT_SIZE)
             # Nothing but the button differs from the form's colour in the client area's
             # bottom-right part, below and right of both pictures.
             form = pixels[CLIENT_SIZE[1] - 1][0]
@@ -88,12 +84,13 @@ def test_failed_load_merges_the_doubled_designed_square(display, binary):
             check((width, height) == (242, 242), f"merge.bmp is {width} x {height}, not the doubled 242 x 242")
 
 
-def main():
-    return run_script(__doc__, lambda binary: [
+def tests(binary):
+    return [
         ("the layout doubled at 192 dpi", lambda: on_dense_display(test_doubled_layout, binary)),
         ("a failed load merges the doubled designed square",
          lambda: on_dense_display(test_failed_load_merges_the_doubled_designed_square, binary)),
-    ])
+    ]
+
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, tests))

@@ -8,20 +8,16 @@ asked to close the window.
 Usage: desktop_e2e.py PATH/TO/quenmark-demo
 """
 import contextlib
-import os
 import random
 import sys
 import tempfile
 
 from Xlib import X, Xutil, display as xdisplay, protocol
 
-E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, E2E)
-sys.path.insert(0, os.path.join(E2E, "demo"))
-import bmpfile  # noqa: E402
-from demo_e2e import (BACK, CLIENT_SIZE, check_same, click_merge, drag_over_corner,  # noqa: E402
-                      expected_merge, make_pictures, screenshot, wait_merge)
-from xsession import Program, check, on_display, run_script, wait_for  # noqa: E402
+import bmpfile
+from demo import (BACK, CLIENT_SIZE, check_same, check_shown, click_merge, drag_over_corner, expected_merge,
+                  main_window, make_pictures, screen, wait_merge)
+from xsession import Program, check, on_display, run_script, wait_for
 
 FRAME_ORIGIN = (192, 107)  # the outer top-left corner of the window manager's frame
 FROM_PAGER = 2  # the source indication of requests made for the user, as a pager makes them
@@ -72,8 +68,7 @@ def framed_program(display, binary, folder):
     (an Xlib connection, the window's id, the window). At the end openbox is asked to close the
     window, and the program must then end with exit code 0."""
     with contextlib.closing(xdisplay.Display(display.name)) as d, Program(display, binary, folder) as program:
-        window = program.window = display.find_window("Quenmark Demo")
-        check(window is not None, "no window captioned 'Quenmark Demo' appeared")
+        window = program.window = main_window(display)
         w = d.create_resource_object("window", int(window))
         program.close = lambda _: ask_window_manager(d, w, "_NET_CLOSE_WINDOW", X.CurrentTime, FROM_PAGER)
         wait_for(lambda: cardinals(d, w, "_NET_FRAME_EXTENTS"), "openbox put no frame around the window")
@@ -127,8 +122,7 @@ def test_drag_and_merge_match_screen(display, binary):
             (l1, t1), (l2, t2) = drag_over_corner(display, back_size, fore_size, origin)
             display.xdotool("mouseup", "1")
             merge = bmpfile.read_bmp(click_merge(display, folder, origin))[4]
-            check_same(merge, screenshot(display, origin[0] + l1, origin[1] + t1, *back_size),
-                       "the screen under the background")
+            check_shown(display, *screen((l1, t1), origin), merge, "merge.bmp, on the screen under the background")
             check_same(merge, expected_merge(back, fore, l1, t1, l2, t2),
                        "the background with the dragged foreground wrapped onto it")
 
@@ -145,13 +139,14 @@ def test_space_on_focused_merge(display, binary):
             check((width, height) == BACK, f"merge.bmp is {width} x {height}")
 
 
-def main():
-    return run_script(__doc__, lambda binary: [
+def tests(binary):
+    return [
         ("frame place, fixed size", lambda: on_desktop(test_frame_and_fixed_size, binary)),
         ("drag across a corner, Merge saves the screen",
          lambda: on_desktop(test_drag_and_merge_match_screen, binary)),
         ("Space on the focused Merge button", lambda: on_desktop(test_space_on_focused_merge, binary)),
-    ])
+    ]
+
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, tests))

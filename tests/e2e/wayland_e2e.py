@@ -18,23 +18,12 @@ import os
 import random
 import sys
 import tempfile
-import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-E2E = os.path.dirname(HERE)
-sys.path.insert(0, E2E)
-sys.path.insert(0, os.path.join(E2E, "demo"))
-import bmpfile  # noqa: E402
-from demo_e2e import (BUTTON_CENTRE, CLIENT_SIZE, background_place, check_same, click_merge,  # noqa: E402
-                      drag_over_corner, expected_merge, make_pictures, screenshot)
-from weston import Weston  # noqa: E402
-from xsession import Program, check, run_script  # noqa: E402
-
-MAIN, BOX = "Quenmark Demo", "quenmark-demo"
-
-
-def size(picture):
-    return len(picture[0]), len(picture)
+import bmpfile
+from demo import (BOX, BUTTON_CENTRE, CLIENT_SIZE, MAIN, background_place, check_same, check_shown, click_merge,
+                  drag_over_corner, expected_merge, make_pictures, size)
+from weston import Weston
+from xsession import Program, check, run_script
 
 
 def scaled(point, scale):
@@ -48,18 +37,6 @@ def merged(pointer, folder, origin, centre):
     pixels = bmpfile.read_bmp(path)[4]
     os.remove(path)
     return pixels
-
-
-def check_shown(pointer, left, top, want, what, timeout=10.0):
-    """Checks the screen shows the pixels want with their top-left at (left, top), giving the
-    compositor until timeout to show them."""
-    deadline = time.time() + timeout
-    while True:
-        shown = screenshot(pointer, left, top, *size(want))
-        if shown == want or time.time() >= deadline:
-            check_same(shown, want, what)
-            return
-        time.sleep(0.1)
 
 
 def merge_at_start_and_after_drag(pointer, folder, origin, centre, client_size, back, fore):
@@ -123,15 +100,15 @@ def test_wayland_missing_background(binary):
             check(weston.toplevel(BOX, timeout=0) is None, "the error box is still shown")
 
 
-def main():
-    return run_script(__doc__, lambda binary: [
+def tests(binary):
+    return [
         ("XWayland: window, Merge at start-up and after a drag, close",
          lambda: test_xwayland(binary)),
         ("Wayland: window, Merge at start-up and after a drag, close", lambda: test_wayland(binary, 1)),
         ("Wayland at scale 2: the same in the doubled layout", lambda: test_wayland(binary, 2)),
         ("Wayland: missing back.bmp", lambda: test_wayland_missing_background(binary)),
-    ])
+    ]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, tests))

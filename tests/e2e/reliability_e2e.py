@@ -12,12 +12,9 @@ import struct
 import sys
 import tempfile
 
-E2E = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, E2E)
-sys.path.insert(0, os.path.join(E2E, "demo"))
-import bmpfile  # noqa: E402
-from demo_e2e import click_merge, error_box_then_window, make_pictures  # noqa: E402
-from xsession import Program, check, on_display, run_tests  # noqa: E402
+import bmpfile
+from demo import BOX, click_merge, error_box_then_window, make_pictures
+from xsession import Program, argument, check, on_display, run_script
 
 
 def absurd_width(data):
@@ -47,22 +44,18 @@ def test_damaged_picture(display, binary, picture, damage):
             f.write(damage(data))
         with Program(display, binary, folder) as program:
             program.window = error_box_then_window(display)
-            check(display.find_window("quenmark-demo", timeout=0.3) is None, "a second error box came up")
+            check(display.find_window(BOX, timeout=0.3) is None, "a second error box came up")
 
             width, height = bmpfile.read_bmp(click_merge(display, folder))[:2]
             check((width, height) == (121, 121), f"merge.bmp is {width} x {height}, not the designed 121 x 121")
-            check(display.find_window("quenmark-demo", timeout=0.3) is None, "Merge showed an error box")
+            check(display.find_window(BOX, timeout=0.3) is None, "Merge showed an error box")
 
 
-def main():
-    if len(sys.argv) != 3:
-        print(__doc__)
-        return 2
-    binary, suite = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    return run_tests([(name, lambda picture=picture, damage=damage:
-                       on_display(test_damaged_picture, binary, picture, damage))
-                      for name, picture, damage in damaged_cases(suite)])
+def tests(binary, suite):
+    return [(name, lambda picture=picture, damage=damage: on_display(test_damaged_picture, binary, picture, damage))
+            for name, picture, damage in damaged_cases(suite)]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_script(__doc__, tests,
+                        argument("suite", type=os.path.abspath, help="the bmpsuite folder (its b/ has the bad files)")))
