@@ -14,6 +14,7 @@
 #include "graphics/bmp/BmpFormat.h"
 #include "base/FileMessages.h"
 #include "graphics/bmp/BmpMessages.h"
+#include "graphics/bmp/BmpRows.h"
 
 namespace {
 
@@ -259,22 +260,6 @@ void DecodeIndexedRow8(const std::uint8_t* src, Pixel* dst, int width, const Pal
   for (int x = 0; x < width; ++x) dst[x] = pal.lut[src[x]];
 }
 
-// Four pixels from three words at a time (pixels and file words are both little-endian).
-void DecodeRow24(const std::uint8_t* src, Pixel* dst, int width) {
-  int x = 0;
-  for (; x + 4 <= width; x += 4, src += 12) {
-    std::uint32_t w0, w1, w2;  // word by word: no detour through memory
-    std::memcpy(&w0, src, 4);
-    std::memcpy(&w1, src + 4, 4);
-    std::memcpy(&w2, src + 8, 4);
-    dst[x] = 0xFF000000u | w0;
-    dst[x + 1] = 0xFF000000u | (w0 >> 24) | (w1 << 8);
-    dst[x + 2] = 0xFF000000u | (w1 >> 16) | (w2 << 16);
-    dst[x + 3] = 0xFF000000u | (w2 >> 8);
-  }
-  for (; x < width; ++x, src += 3) dst[x] = RgbPixel(src[2], src[1], src[0]);
-}
-
 // Blue, green, red and an ignored byte: the pixel word itself with its alpha set.
 void DecodeRow32(const std::uint8_t* src, Pixel* dst, int width) {
   for (int x = 0; x < width; ++x) {
@@ -312,6 +297,7 @@ void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header&
   const bool plain32 = h.bitsPerPixel == 32 && masks.rgb == std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
   const FieldDecoder fields(masks.rgb);  // all-zero masks for the depths that have none
   const bool checkIndices = h.bitsPerPixel <= 8 && !pal.complete;
+  const BgrRowExpander expandBgr = FastestBgrRowExpander();
   for (int fileRow = 0; fileRow < height; ++fileRow) {
     const std::size_t bytes = fileRow + 1 < height ? stride : lastRow;
     const Bytes row = in.Get(pixelOffset + stride * static_cast<std::uint64_t>(fileRow), bytes);
@@ -324,7 +310,7 @@ void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header&
       case 4: DecodePackedRow<4>(src, dst, width, pal); break;
       case 8: DecodeIndexedRow8(src, dst, width, pal); break;
       case 16: DecodeRow16(src, dst, width, fields); break;
-      case 24: DecodeRow24(src, dst, width); break;
+      case 24: expandBgr(src, dst, width); break;
       default:
         if (plain32)
           DecodeRow32(src, dst, width);
