@@ -321,6 +321,20 @@ void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header&
   }
 }
 
+// Sets count pixels from dst on to value; room pixels from dst on lie in the row. A run of up
+// to 64 pixels with that much room is written as 16 pixels, and 48 more when it is longer than
+// 16. Writing past its end is harmless: rows are decoded left to right, and every pixel after
+// a run is written again (by what follows it, or as a skipped pixel). Two fixed sizes spare
+// the branches of an exact fill, which counts that change from run to run make mispredicted.
+void WriteRun(Pixel* dst, std::size_t count, std::size_t room, Pixel value) {
+  if (count <= 64 && room >= 64) {
+    std::fill_n(dst, 16, value);
+    if (count > 16) std::fill_n(dst + 16, 48, value);
+    return;
+  }
+  std::fill_n(dst, count, value);
+}
+
 // RLE8 and RLE4. Pixels the stream skips (deltas, early ends of lines or of the picture)
 // take the table's first colour. Pixels a run puts past the end of its row are dropped:
 // writers pad each row's runs (ImageMagick to a multiple of 4 pixels), and the position
@@ -362,7 +376,7 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
       const unsigned shown = inRow(count);
       Pixel* dst = rowAt(y) + x;
       if (bits == 8) {
-        std::fill_n(dst, shown, shown > 0 ? colour(value) : 0);
+        if (shown > 0) WriteRun(dst, shown, static_cast<std::size_t>(width - x), colour(value));
       } else {
         const Pixel pair[2] = {shown > 0 ? colour(value >> 4) : 0, shown > 1 ? colour(value & 0x0F) : 0};
         for (unsigned k = 0; k < shown; ++k) dst[k] = pair[k & 1];

@@ -1,11 +1,15 @@
 // Row decoding where the reader writes pixels in steps wider than one: 24-bit rows through
-// every version of their conversion the processor runs.
+// every version of their conversion the processor runs, and run-length rows whose short runs
+// are written in fixed spans past their end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "BmpFixtures.h"
+#include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpRows.h"
 
 namespace {
@@ -51,5 +55,59 @@ TEST(BmpBgrRows, EveryVersionGivesThePixelsOfTheBytes) {
     }
   }
 }
+
+// Run-length pictures 80 pixels wide and two rows high, in colours 0 (blue), 1 (red) and
+// 2 (green). Short runs with room for it are written 16 or 64 pixels wide: whatever follows
+// them (a run, a literal, a delta, the end of a line or of the picture) must replace what was
+// written past their end, and a run near a row's end must not reach into the next row, which
+// lies right after it in memory and was decoded first. Rows are given top first, as runs of
+// {count, colour}.
+using Segments = std::vector<std::pair<int, int>>;
+
+struct WideRleCase {
+  const char* name;
+  Bytes stream;  // bottom row first
+  std::pair<Segments, Segments> rows;
+};
+
+const WideRleCase kWideRle[] = {
+    {"ShortRunThenEndOfLine", {3, 1, 0, 0, 80, 2, 0, 1}, {{{80, 2}}, {{3, 1}, {77, 0}}}},
+    {"ShortRunThenEndOfPicture", {80, 2, 0, 0, 5, 1, 0, 1}, {{{5, 1}, {75, 0}}, {{80, 2}}}},
+    {"ShortRunThenDelta", {3, 1, 0, 2, 5, 0, 2, 2, 0, 0, 0, 1}, {{{80, 0}}, {{3, 1}, {5, 0}, {2, 2}, {70, 0}}}},
+    {"DeltaUpAfterAShortRun", {3, 1, 0, 2, 4, 1, 2, 2, 0, 1}, {{{7, 0}, {2, 2}, {71, 0}}, {{3, 1}, {77, 0}}}},
+    {"ShortRunThenLiteral", {3, 1, 0, 3, 2, 2, 1, 0, 0, 0, 0, 1}, {{{80, 0}}, {{3, 1}, {2, 2}, {1, 1}, {74, 0}}}},
+    {"ShortRunsOneAfterAnother", {17, 1, 2, 2, 61, 1, 0, 1}, {{{80, 0}}, {{17, 1}, {2, 2}, {61, 1}}}},
+    // The bottom row is decoded first; the top row's runs end next to it.
+    {"RunThatFillsTheRowExactly", {80, 1, 0, 0, 16, 0, 20, 2, 0, 1}, {{{16, 0}, {20, 2}, {44, 0}}, {{80, 1}}}},
+    {"RunWithOnePixelLessRoom", {80, 1, 0, 0, 17, 0, 20, 2, 0, 1}, {{{17, 0}, {20, 2}, {43, 0}}, {{80, 1}}}},
+    {"ShortRunNearTheRowEnd", {80, 1, 0, 0, 70, 0, 3, 2, 0, 1}, {{{70, 0}, {3, 2}, {7, 0}}, {{80, 1}}}},
+    {"ShortRunAtTheRowEnd", {80, 1, 0, 0, 79, 0, 1, 2, 0, 1}, {{{79, 0}, {1, 2}}, {{80, 1}}}},
+};
+
+void PrintTo(const WideRleCase& c, std::ostream* out) { *out << c.name; }
+
+class BmpWideRleRows : public testing::TestWithParam<WideRleCase> {};
+
+TEST_P(BmpWideRleRows, WhatFollowsAShortRunReplacesWhatItWrotePastItsEnd) {
+  const Pixel colours[] = {RgbPixel(0, 0, 255), RgbPixel(255, 0, 0), RgbPixel(0, 255, 0)};
+  constexpr int kWidth = 80;
+  PixelBuffer expected(kWidth, 2);
+  const auto draw = [&](int y, const Segments& segments) {
+    int x = 0;
+    for (const auto& [count, colour] : segments) {
+      std::fill_n(expected.row(y) + x, count, colours[colour]);
+      x += count;
+    }
+    ASSERT_EQ(x, kWidth) << "the case's row " << y << " is not " << kWidth << " pixels wide";
+  };
+  draw(0, GetParam().rows.first);
+  draw(1, GetParam().rows.second);
+  const Bytes file = BuildBmp({.width = kWidth, .compression = 1, .palette = {0x0000FF, 0xFF0000, 0x00FF00},
+                               .pixelData = GetParam().stream});
+  ExpectSamePixels(DecodeBmp(file).pixels, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BmpWideRleRows, testing::ValuesIn(kWideRle),
+                         [](const testing::TestParamInfo<WideRleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
