@@ -40,10 +40,15 @@ __attribute__((target("avx2"))) inline void ExpandEightBgr(const std::uint8_t* s
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_or_si256(_mm256_shuffle_epi8(both, spread), alpha));
 }
 
-// Eight pixels at a time; the last few of a row go through the portable code.
+// Eight pixels at a time, the last few of a row through the portable code. The upper halves
+// of the vector registers are cleared before that, and so before returning, whatever the
+// compiler does: GCC 12 hands over with a plain jump and clears nothing, and at -O0 never
+// clears them, and a process left with them in use was measured decoding about 15% slower
+// from then on, even pictures that use no vectors.
 __attribute__((target("avx2"))) void ExpandBgrRowAvx2(const std::uint8_t* src, Pixel* dst, int width) {
   int x = 0;
   for (; x + 8 <= width; x += 8, src += 24) ExpandEightBgr(src, dst + x);
+  _mm256_zeroupper();
   ExpandBgrRowPortable(src, dst + x, width - x);
 }
 #endif

@@ -12,9 +12,24 @@
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpRows.h"
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+#if defined(__x86_64__)
+// Whether the processor tells which register states are in use (XGETBV with ECX = 1).
+bool ProcessorTellsStatesInUse() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid_count(0xD, 1, &a, &b, &c, &d) != 0 && (a & 4) != 0;
+}
+__attribute__((target("xsave"))) bool UpperHalvesInUse() { return (_xgetbv(1) & 4) != 0; }
+__attribute__((target("avx"))) void ClearUpperHalves() { _mm256_zeroupper(); }
+#endif
 
 TEST(BmpBgrRows, TheVectorVersionIsTestedWhereTheProcessorHasIt) {
   std::vector<std::string> names;
@@ -26,6 +41,23 @@ TEST(BmpBgrRows, TheVectorVersionIsTestedWhereTheProcessorHasIt) {
   if (__builtin_cpu_supports("avx2")) {
     EXPECT_NE(std::find(names.begin(), names.end(), "avx2"), names.end());
   }
+#endif
+}
+
+// A version that returns with the upper halves of the vector registers in use slows the whole
+// process down from then on, even code without vectors.
+TEST(BmpBgrRows, EveryVersionReturnsWithTheUpperHalvesOfTheVectorRegistersClear) {
+#if defined(__x86_64__)
+  if (!ProcessorTellsStatesInUse()) GTEST_SKIP() << "the processor does not tell which register states are in use";
+  const Bytes bytes(3 * 21, 0x5A);
+  std::vector<Pixel> row(21);
+  for (const BgrRowVersion& version : BgrRowVersions()) {
+    ClearUpperHalves();
+    version.expand(bytes.data(), row.data(), 21);
+    EXPECT_FALSE(UpperHalvesInUse()) << version.name;
+  }
+#else
+  GTEST_SKIP() << "only x86-64 has versions with vector registers of two halves";
 #endif
 }
 
