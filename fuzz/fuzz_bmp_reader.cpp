@@ -1,15 +1,35 @@
 // Feeds arbitrary bytes to the BMP reader. Rejection with an Exception is fine; anything
 // else the sanitizers or the checks below notice is a fault. Every picture that decodes must
-// also survive a round trip through the writer unchanged.
+// also survive a round trip through the writer unchanged. The bytes are also a 24-bit row for
+// every version of its conversion this processor runs, which must all give the same pixels.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "base/Exception.h"
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
+#include "graphics/bmp/BmpRows.h"
+
+namespace {
+
+void CheckBgrRowVersionsAgree(const std::uint8_t* data, std::size_t size) {
+  const int width = static_cast<int>(size / 3);
+  const std::span<const BgrRowVersion> versions = BgrRowVersions();
+  std::vector<Pixel> portable(static_cast<std::size_t>(width));
+  std::vector<Pixel> other(portable.size());
+  versions.front().expand(data, portable.data(), width);
+  for (const BgrRowVersion& version : versions.subspan(1)) {
+    version.expand(data, other.data(), width);
+    if (other != portable) __builtin_trap();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CheckBgrRowVersionsAgree(data, size);
   DecodedBmp decoded;
   try {
     decoded = DecodeBmp(std::span<const std::uint8_t>(data, size));

@@ -14,6 +14,7 @@
 #include "graphics/bmp/BmpFormat.h"
 #include "base/FileMessages.h"
 #include "graphics/bmp/BmpMessages.h"
+#include "graphics/bmp/BmpRows.h"
 
 namespace {
 
@@ -259,22 +260,6 @@ void DecodeIndexedRow8(const std::uint8_t* src, Pixel* dst, int width, const Pal
   for (int x = 0; x < width; ++x) dst[x] = pal.lut[src[x]];
 }
 
-// Four pixels from three words at a time (pixels and file words are both little-endian).
-void DecodeRow24(const std::uint8_t* src, Pixel* dst, int width) {
-  int x = 0;
-  for (; x + 4 <= width; x += 4, src += 12) {
-    std::uint32_t w0, w1, w2;  // word by word: no detour through memory
-    std::memcpy(&w0, src, 4);
-    std::memcpy(&w1, src + 4, 4);
-    std::memcpy(&w2, src + 8, 4);
-    dst[x] = 0xFF000000u | w0;
-    dst[x + 1] = 0xFF000000u | (w0 >> 24) | (w1 << 8);
-    dst[x + 2] = 0xFF000000u | (w1 >> 16) | (w2 << 16);
-    dst[x + 3] = 0xFF000000u | (w2 >> 8);
-  }
-  for (; x < width; ++x, src += 3) dst[x] = RgbPixel(src[2], src[1], src[0]);
-}
-
 // Blue, green, red and an ignored byte: the pixel word itself with its alpha set.
 void DecodeRow32(const std::uint8_t* src, Pixel* dst, int width) {
   for (int x = 0; x < width; ++x) {
@@ -312,6 +297,7 @@ void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header&
   const bool plain32 = h.bitsPerPixel == 32 && masks.rgb == std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
   const FieldDecoder fields(masks.rgb);  // all-zero masks for the depths that have none
   const bool checkIndices = h.bitsPerPixel <= 8 && !pal.complete;
+  const BgrRowExpander expandBgr = FastestBgrRowExpander();
   for (int fileRow = 0; fileRow < height; ++fileRow) {
     const std::size_t bytes = fileRow + 1 < height ? stride : lastRow;
     const Bytes row = in.Get(pixelOffset + stride * static_cast<std::uint64_t>(fileRow), bytes);
@@ -324,7 +310,7 @@ void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header&
       case 4: DecodePackedRow<4>(src, dst, width, pal); break;
       case 8: DecodeIndexedRow8(src, dst, width, pal); break;
       case 16: DecodeRow16(src, dst, width, fields); break;
-      case 24: DecodeRow24(src, dst, width); break;
+      case 24: expandBgr(src, dst, width); break;
       default:
         if (plain32)
           DecodeRow32(src, dst, width);
@@ -333,6 +319,20 @@ void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header&
     }
     if (checkIndices) CheckRowIndices(dst, width);
   }
+}
+
+// Sets count pixels from dst on to value; room pixels from dst on lie in the row. A run of up
+// to 64 pixels with that much room is written as 16 pixels, and 48 more when it is longer than
+// 16. Writing past its end is harmless: rows are decoded left to right, and every pixel after
+// a run is written again (by what follows it, or as a skipped pixel). Two fixed sizes spare
+// the branches of an exact fill, which counts that change from run to run make mispredicted.
+void WriteRun(Pixel* dst, std::size_t count, std::size_t room, Pixel value) {
+  if (count <= 64 && room >= 64) {
+    std::fill_n(dst, 16, value);
+    if (count > 16) std::fill_n(dst + 16, 48, value);
+    return;
+  }
+  std::fill_n(dst, count, value);
 }
 
 // RLE8 and RLE4. Pixels the stream skips (deltas, early ends of lines or of the picture)
@@ -376,7 +376,7 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
       const unsigned shown = inRow(count);
       Pixel* dst = rowAt(y) + x;
       if (bits == 8) {
-        std::fill_n(dst, shown, shown > 0 ? colour(value) : 0);
+        if (shown > 0) WriteRun(dst, shown, static_cast<std::size_t>(width - x), colour(value));
       } else {
         const Pixel pair[2] = {shown > 0 ? colour(value >> 4) : 0, shown > 1 ? colour(value & 0x0F) : 0};
         for (unsigned k = 0; k < shown; ++k) dst[k] = pair[k & 1];
