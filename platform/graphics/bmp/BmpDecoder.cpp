@@ -67,34 +67,35 @@ bool IsOs2V2(std::uint32_t size) { return size == 16 || size == 64; }
 Header ReadHeader(Bytes file) {
   if (file.size() < bmp::kFileHeaderSize + 4) ThrowReadError();
   Header h;
-  h.size = bmp::ReadU32(file.data() + bmp::kFileHeaderSize);
+  h.size = bmp::ReadU32(file.data() + bmp::kFileHeaderSize + bmp::info_header::kSize);
   if (!IsKnownHeaderSize(h.size)) ThrowInvalid(kUnsupportedHeaderSize);
   if (file.size() < bmp::kFileHeaderSize + h.size) ThrowReadError();
   const std::uint8_t* p = file.data() + bmp::kFileHeaderSize;
   if (h.size == bmp::kCoreHeaderSize) {
-    h.width = bmp::ReadU16(p + 4);
-    h.height = bmp::ReadU16(p + 6);
-    h.planes = bmp::ReadU16(p + 8);
-    h.bitsPerPixel = bmp::ReadU16(p + 10);
+    namespace core = bmp::core_header;
+    h.width = bmp::ReadU16(p + core::kWidth);
+    h.height = bmp::ReadU16(p + core::kHeight);
+    h.planes = bmp::ReadU16(p + core::kPlanes);
+    h.bitsPerPixel = bmp::ReadU16(p + core::kBitCount);
     return h;
   }
   // Shortened headers leave the fields they lack at zero.
-  std::array<std::uint8_t, 124> info{};
-  std::memcpy(info.data(), p, h.size);
-  h.width = bmp::ReadI32(&info[4]);
-  const std::int64_t height = bmp::ReadI32(&info[8]);
+  namespace info = bmp::info_header;
+  std::array<std::uint8_t, 124> header{};
+  std::memcpy(header.data(), p, h.size);
+  h.width = bmp::ReadI32(&header[info::kWidth]);
+  const std::int64_t height = bmp::ReadI32(&header[info::kHeight]);
   h.topDown = height < 0;
   h.height = height < 0 ? -height : height;
-  h.planes = bmp::ReadU16(&info[12]);
-  h.bitsPerPixel = bmp::ReadU16(&info[14]);
-  h.compression = bmp::ReadU32(&info[16]);
-  // The image size (bytes 20 to 23) and the densities (24 to 31) are not read: they say
-  // nothing about the pixels, and writers fill them carelessly. The pixel data runs from its
-  // offset to the end of the file.
-  h.colorsUsed = bmp::ReadU32(&info[32]);
-  h.masksInHeader = h.size >= 52 && !IsOs2V2(h.size);
+  h.planes = bmp::ReadU16(&header[info::kPlanes]);
+  h.bitsPerPixel = bmp::ReadU16(&header[info::kBitCount]);
+  h.compression = bmp::ReadU32(&header[info::kCompression]);
+  // The image size and the densities are not read: they say nothing about the pixels, and
+  // writers fill them carelessly. The pixel data runs from its offset to the end of the file.
+  h.colorsUsed = bmp::ReadU32(&header[info::kColorsUsed]);
+  h.masksInHeader = h.size >= info::kMasks + 12 && !IsOs2V2(h.size);
   if (h.masksInHeader)
-    for (int i = 0; i < 3; ++i) h.masks[i] = bmp::ReadU32(&info[40 + 4 * i]);
+    for (std::size_t i = 0; i < 3; ++i) h.masks[i] = bmp::ReadU32(&header[info::kMasks + 4 * i]);
   return h;
 }
 
@@ -421,13 +422,13 @@ DecodedBmp DecodeBmp(ByteWindow& in) {
   // are checked against its length, which is the file's up to kHeadBytes.
   const Bytes head = in.Get(0, kHeadBytes);
   if (head.size() < bmp::kFileHeaderSize) ThrowReadError();
-  if (head[0] != 'B' || head[1] != 'M') ThrowInvalid(kNotValid);
+  if (head[bmp::file_header::kMagic] != 'B' || head[bmp::file_header::kMagic + 1] != 'M') ThrowInvalid(kNotValid);
   const Header h = ReadHeader(head);
   CheckHeader(h);
   // The file-size field is not read either: the file's real length is what bounds the data.
 
   const Masks masks = ReadMasks(head, h);
-  const std::uint32_t pixelOffset = bmp::ReadU32(head.data() + 10);
+  const std::uint32_t pixelOffset = bmp::ReadU32(head.data() + bmp::file_header::kPixelOffset);
   const Palette pal = ReadPalette(head, fileSize, h, masks.tableStart, pixelOffset);
   if (pixelOffset < masks.tableStart) ThrowInvalid(kNotValid);
   if (pixelOffset > fileSize) ThrowReadError();
