@@ -48,7 +48,7 @@ PixelBuffer MakePhoto(int side) {
   PixelBuffer pixels(side, side);
   std::uint32_t state = 12345;
   for (int y = 0; y < side; ++y) {
-    Pixel* row = pixels.row(y);
+    Pixel* row = pixels.Row(y);
     for (int x = 0; x < side; ++x) {
       state = state * 1664525u + 1013904223u;
       const unsigned noise = state >> 28;
@@ -137,7 +137,7 @@ Bytes Rle8File(int side) {
 void DecodeOurs(benchmark::State& state, const Bytes& file) {
   for (auto _ : state) {
     DecodedBmp decoded = DecodeBmp(file);
-    benchmark::DoNotOptimize(decoded.pixels.row(0));
+    benchmark::DoNotOptimize(decoded.pixels.Row(0));
   }
 }
 
@@ -197,8 +197,8 @@ void Memcpy(benchmark::State& state, const Bytes& file) {
 void FillOutput(benchmark::State& state, const Bytes&) {
   for (auto _ : state) {
     PixelBuffer pixels(kSide, kSide);
-    FillPixels(pixels, pixels.bounds(), 0xFF000000u);
-    benchmark::DoNotOptimize(pixels.row(0));
+    FillPixels(pixels, pixels.Bounds(), 0xFF000000u);
+    benchmark::DoNotOptimize(pixels.Row(0));
   }
 }
 

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   ::close(fd);
   PixelBuffer picture(width, height);
-  FillPixels(picture, picture.bounds(), 0xFF000000u);
-  std::printf("%zu bytes read, %dx%d filled\n", total, picture.width(), picture.height());
+  FillPixels(picture, picture.Bounds(), 0xFF000000u);
+  std::printf("%zu bytes read, %dx%d filled\n", total, picture.Width(), picture.Height());
   return 0;
 }

@@ -37,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const PixelBuffer& pixels = decoded.pixels;
-  for (int y = 0; y < pixels.height(); ++y)
-    for (int x = 0; x < pixels.width(); ++x)
-      if ((pixels.row(y)[x] >> 24) != 0xFF) __builtin_trap();  // every pixel opaque and set
+  for (int y = 0; y < pixels.Height(); ++y)
+    for (int x = 0; x < pixels.Width(); ++x)
+      if ((pixels.Row(y)[x] >> 24) != 0xFF) __builtin_trap();  // every pixel opaque and set
 
   const std::vector<std::uint8_t> encoded = EncodeBmp(pixels, 32);
   const DecodedBmp again = DecodeBmp(encoded);
-  if (again.pixels.width() != pixels.width() || again.pixels.height() != pixels.height()) __builtin_trap();
-  for (int y = 0; y < pixels.height(); ++y)
-    if (std::memcmp(again.pixels.row(y), pixels.row(y), sizeof(Pixel) * pixels.width()) != 0) __builtin_trap();
+  if (again.pixels.Width() != pixels.Width() || again.pixels.Height() != pixels.Height()) __builtin_trap();
+  for (int y = 0; y < pixels.Height(); ++y)
+    if (std::memcmp(again.pixels.Row(y), pixels.Row(y), sizeof(Pixel) * pixels.Width()) != 0) __builtin_trap();
   return 0;
 }

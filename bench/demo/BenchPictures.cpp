@@ -24,7 +24,7 @@ class PictureFolder {
     PixelBuffer pixels(width, height);
     std::uint32_t state = static_cast<std::uint32_t>(width * 31 + height) | 1u;
     for (int y = 0; y < height; ++y) {
-      Pixel* row = pixels.row(y);
+      Pixel* row = pixels.Row(y);
       for (int x = 0; x < width; ++x) {
         state = state * 1664525u + 1013904223u;
         row[x] = draw(x, y, state >> 28);

@@ -16,15 +16,15 @@ inline constexpr Pixel kUnpaintedColour = RgbPixel(0xF0, 0xF0, 0xF0);
 // The image a window starts with, before its first Present: its client size, unpainted.
 inline PixelBuffer UnpaintedClientImage(const WindowSpec& spec) {
   PixelBuffer image(std::max(spec.clientWidth, 0), std::max(spec.clientHeight, 0));
-  FillPixels(image, image.bounds(), kUnpaintedColour);
+  FillPixels(image, image.Bounds(), kUnpaintedColour);
   return image;
 }
 
 // Takes a Present: image follows client's size (pixels it gains are unpainted) and takes
 // client's pixels where dirty says they changed.
 inline void TakePresented(PixelBuffer& image, const PixelBuffer& client, const DirtyRegion& dirty) {
-  if (image.width() != client.width() || image.height() != client.height()) {
-    image.resize(client.width(), client.height(), kUnpaintedColour);
+  if (image.Width() != client.Width() || image.Height() != client.Height()) {
+    image.Resize(client.Width(), client.Height(), kUnpaintedColour);
   }
   for (const TRect& r : dirty) CopyPixels(image, TPoint(r.Left, r.Top), client, r);
 }

@@ -15,7 +15,7 @@ class ByteWindow {
   ByteWindow& operator=(const ByteWindow&) = delete;
 
   // The file's length when it was opened.
-  std::uint64_t size() const { return size_; }
+  std::uint64_t Size() const { return size_; }
 
   // Bytes [offset, offset + count), cut at the file's end; fewer than asked for past the end
   // only if the file has become shorter since it was opened. They stay valid until the next

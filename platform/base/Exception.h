@@ -6,38 +6,38 @@
 #include <string>
 #include <utility>
 
+enum class ExceptionKind { General, FileOpen, FileCreate, Read, Write, InvalidGraphic, FormDescription };
+
 class Exception : public std::exception {
  public:
-  enum class Kind { General, FileOpen, FileCreate, Read, Write, InvalidGraphic, FormDescription };
-
-  explicit Exception(std::string message, Kind kind = Kind::General)
+  explicit Exception(std::string message, ExceptionKind kind = ExceptionKind::General)
       : message_(std::move(message)), kind_(kind) {}
 
   const std::string& Message() const noexcept { return message_; }
-  Kind kind() const noexcept { return kind_; }
+  ExceptionKind Kind() const noexcept { return kind_; }
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   std::string message_;
-  Kind kind_;
+  ExceptionKind kind_;
 };
 
 // The named kinds, so callers can catch one of them where they must.
 struct EFOpenError : Exception {
-  explicit EFOpenError(std::string m) : Exception(std::move(m), Kind::FileOpen) {}
+  explicit EFOpenError(std::string m) : Exception(std::move(m), ExceptionKind::FileOpen) {}
 };
 struct EFCreateError : Exception {
-  explicit EFCreateError(std::string m) : Exception(std::move(m), Kind::FileCreate) {}
+  explicit EFCreateError(std::string m) : Exception(std::move(m), ExceptionKind::FileCreate) {}
 };
 struct EReadError : Exception {
-  explicit EReadError(std::string m) : Exception(std::move(m), Kind::Read) {}
+  explicit EReadError(std::string m) : Exception(std::move(m), ExceptionKind::Read) {}
 };
 struct EWriteError : Exception {
-  explicit EWriteError(std::string m) : Exception(std::move(m), Kind::Write) {}
+  explicit EWriteError(std::string m) : Exception(std::move(m), ExceptionKind::Write) {}
 };
 struct EInvalidGraphic : Exception {
-  explicit EInvalidGraphic(std::string m) : Exception(std::move(m), Kind::InvalidGraphic) {}
+  explicit EInvalidGraphic(std::string m) : Exception(std::move(m), ExceptionKind::InvalidGraphic) {}
 };
 struct EFormDescriptionError : Exception {
-  explicit EFormDescriptionError(std::string m) : Exception(std::move(m), Kind::FormDescription) {}
+  explicit EFormDescriptionError(std::string m) : Exception(std::move(m), ExceptionKind::FormDescription) {}
 };

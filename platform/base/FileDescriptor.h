@@ -19,8 +19,8 @@ class FileDescriptor {
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
   // Closes now, reporting whether the close succeeded (it can report a late write error).
   bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
 

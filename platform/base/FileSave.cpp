@@ -71,12 +71,12 @@ class ReplacementFile {
     // The kernel applies the file mode mask to 0666, as it does to any new file.
     fd_ = FileDescriptor(::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     // Naming it later goes through /proc; without /proc, use a named file instead.
-    if (fd_.valid() && ::access(ProcPath().c_str(), F_OK) == 0) return;
+    if (fd_.Valid() && ::access(ProcPath().c_str(), F_OK) == 0) return;
     fd_ = FileDescriptor();
-    for (int i = 0; i < HiddenNames::kAttempts && !fd_.valid(); ++i) {
+    for (int i = 0; i < HiddenNames::kAttempts && !fd_.Valid(); ++i) {
       std::string name = names_.Next();
       fd_ = FileDescriptor(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-      if (fd_.valid())
+      if (fd_.Valid())
         name_ = std::move(name);
       else if (errno != EEXIST)
         break;
@@ -88,13 +88,13 @@ class ReplacementFile {
     if (!name_.empty()) ::unlink(name_.c_str());
   }
 
-  bool valid() const { return fd_.valid(); }
-  int fd() const { return fd_.get(); }
+  bool valid() const { return fd_.Valid(); }
+  int fd() const { return fd_.Get(); }
 
   // Flushes the contents to the disk, gives an unnamed file its hidden name now that it is
   // complete, and closes it; false when flushing or closing fails (a write error).
   bool Finish() {
-    const bool flushed = ::fsync(fd_.get()) == 0;
+    const bool flushed = ::fsync(fd_.Get()) == 0;
     if (flushed && name_.empty()) Name();
     return fd_.Close() && flushed;
   }
@@ -106,7 +106,7 @@ class ReplacementFile {
   }
 
  private:
-  std::string ProcPath() const { return "/proc/self/fd/" + std::to_string(fd_.get()); }
+  std::string ProcPath() const { return "/proc/self/fd/" + std::to_string(fd_.Get()); }
 
   // Gives the unnamed file a hidden name beside the target; it stays unnamed (and so cannot
   // be committed) when no name can be made.
@@ -131,11 +131,11 @@ class ReplacementFile {
 // a full disk or a size limit fails while the old contents are still whole.
 void WriteInPlace(FileDescriptor fd, std::uint64_t size, const std::function<void(int)>& write) {
   if (size > 0) {
-    const int result = RetryInterrupted([&] { return ::fallocate(fd.get(), 0, 0, static_cast<off_t>(size)); });
+    const int result = RetryInterrupted([&] { return ::fallocate(fd.Get(), 0, 0, static_cast<off_t>(size)); });
     if (result != 0 && errno != EOPNOTSUPP) ThrowWriteError();
   }
-  write(fd.get());
-  if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0 || ::fsync(fd.get()) != 0 || !fd.Close())
+  write(fd.Get());
+  if (::ftruncate(fd.Get(), static_cast<off_t>(size)) != 0 || ::fsync(fd.Get()) != 0 || !fd.Close())
     ThrowWriteError();
 }
 
@@ -150,11 +150,11 @@ void SaveFileSafely(const std::string& fileName, std::uint64_t size, const std::
     if (S_ISDIR(existing.st_mode)) ThrowCannotCreate(fileName);
     // The file must be writable by us even though the rename alone could replace it.
     writable = FileDescriptor(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!writable.valid()) ThrowCannotCreate(fileName);
+    if (!writable.Valid()) ThrowCannotCreate(fileName);
     if (!S_ISREG(existing.st_mode)) {
       // A device or pipe is written in place: there is no previous file to keep.
-      ::fcntl(writable.get(), F_SETFL, ::fcntl(writable.get(), F_GETFL) & ~O_NONBLOCK);
-      write(writable.get());
+      ::fcntl(writable.Get(), F_SETFL, ::fcntl(writable.Get(), F_GETFL) & ~O_NONBLOCK);
+      write(writable.Get());
       if (!writable.Close()) ThrowWriteError();
       return;
     }

@@ -15,13 +15,13 @@ void TForm::Invalidate(const TRect& r) {
 
 void TForm::Update() {
   if (!window_) return;
-  if (buffer_.width() != clientWidth_ || buffer_.height() != clientHeight_) {
+  if (buffer_.Width() != clientWidth_ || buffer_.Height() != clientHeight_) {
     buffer_ = PixelBuffer(clientWidth_, clientHeight_);
     invalid_ = DirtyRegion(GetClientRect());
   }
   DirtyRegion area = invalid_;
   invalid_.Clear();
-  area.Clip(buffer_.bounds());
+  area.Clip(buffer_.Bounds());
   if (area.Empty()) return;
   for (const TRect& part : area) Compose(part);
   WindowSystem().Present(*window_, buffer_, area);

@@ -77,11 +77,11 @@ void TImage::Paint(PixelBuffer& target, const TRect& clip) {
   // A stretched picture of another size is scaled once per change and then copied like an
   // unscaled one, so repainting part of it costs no more than the part.
   const PixelBuffer* source = &pixels;
-  if (stretch_ && (pixels.width() != width || pixels.height() != height)) {
+  if (stretch_ && (pixels.Width() != width || pixels.Height() != height)) {
     if (!stretchedValid_) {
-      if (stretched_.width() != width || stretched_.height() != height)
+      if (stretched_.Width() != width || stretched_.Height() != height)
         stretched_ = PixelBuffer(width, height);
-      StretchPixels(stretched_, stretched_.bounds(), pixels, pixels.bounds(), StretchFilter::Nearest);
+      StretchPixels(stretched_, stretched_.Bounds(), pixels, pixels.Bounds(), StretchFilter::Nearest);
       stretchedValid_ = true;
     }
     source = &stretched_;

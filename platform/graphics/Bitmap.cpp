@@ -47,7 +47,7 @@ void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
-  Own().resize(width, height, kNewPixel);
+  Own().Resize(width, height, kNewPixel);
   known_.Forget();
   Modified();
 }
@@ -61,20 +61,20 @@ PixelBuffer* TBitmap::PixelsToFill(Pixel value) {
   // Already every pixel this value: nothing changes, and nothing needs repainting.
   if (known_.AllAre(value)) return nullptr;
   // Every pixel is overwritten: shared pixels need no copying first.
-  if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(pixels_->width(), pixels_->height());
+  if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(pixels_->Width(), pixels_->Height());
   known_.Filled(value);
   return pixels_.get();
 }
 
 PixelBuffer& TBitmap::PixelsWithin(const TRect& area) {
-  known_.Drawn(area, pixels_->bounds());
+  known_.Drawn(area, pixels_->Bounds());
   return Own();
 }
 
 TColor TBitmap::GetTransparentColor() const {
   if (transparentMode_ == tmFixed) return transparentColor_;
-  if (pixels_->empty()) return clDefault;
-  return ColorFromPixel(pixels_->row(pixels_->height() - 1)[0]);
+  if (pixels_->Empty()) return clDefault;
+  return ColorFromPixel(pixels_->Row(pixels_->Height() - 1)[0]);
 }
 
 void TBitmap::SetTransparentColor(TColor c) {

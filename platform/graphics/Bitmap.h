@@ -33,7 +33,7 @@ class TBitmap : public TObject, public PixelSurface {
   bool GetTransparent() const { return transparent_; }
   void SetTransparent(bool t);
   TCanvas* GetCanvas() const;
-  bool GetEmpty() const { return pixels_->empty(); }
+  bool GetEmpty() const { return pixels_->Empty(); }
 
   // The size as set; the pixels exist only while both extents are positive.
   int width_ = 0;

@@ -30,8 +30,8 @@ TPixelFormat FormatForBits(int bits) {
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
   DecodedBmp decoded = LoadBmpFile(fileName);
-  width_ = decoded.pixels.width();
-  height_ = decoded.pixels.height();
+  width_ = decoded.pixels.Width();
+  height_ = decoded.pixels.Height();
   pixels_ = std::make_shared<PixelBuffer>(std::move(decoded.pixels));
   known_.Forget();
   pixelFormat_ = FormatForBits(decoded.bitsPerPixel);

@@ -66,14 +66,14 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     // A bitmap without pixels has nothing to give: the destination stays as it was rather
     // than taking the black that stands for pixels outside a source.
     const PixelBuffer& source = src->pixels->Pixels();
-    if (source.empty()) return 0;
+    if (source.Empty()) return 0;
     const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
     PixelBuffer& target = dst->pixels->PixelsWithin(dstRect);
     if (&target == &source) {
       // A copy within one picture reads all of its source before writing any of it.
       PixelBuffer part(srcWidth, srcHeight);
-      StretchPixels(part, part.bounds(), source, srcRect, StretchFilter::Nearest);
-      StretchPixels(target, dstRect, part, part.bounds(), filter);
+      StretchPixels(part, part.Bounds(), source, srcRect, StretchFilter::Nearest);
+      StretchPixels(target, dstRect, part, part.Bounds(), filter);
     } else {
       StretchPixels(target, dstRect, source, srcRect, filter);
     }
@@ -81,7 +81,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     if (srcWidth <= 0 || srcHeight <= 0 || !g_screen) return 0;
     PixelBuffer& target = dst->pixels->PixelsWithin(dstRect);
     const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
-    if (dstRect == target.bounds() && dstRect.Width() == srcWidth && dstRect.Height() == srcHeight) {
+    if (dstRect == target.Bounds() && dstRect.Width() == srcWidth && dstRect.Height() == srcHeight) {
       // One to one onto the whole bitmap: the screen is read straight into its pixels.
       g_screen->ReadScreen(srcRect, target);
       dst->pixels->Modified();
@@ -91,7 +91,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     // transferred.
     PixelBuffer grabbed(srcWidth, srcHeight);
     g_screen->ReadScreen(srcRect, grabbed);
-    StretchPixels(target, dstRect, grabbed, grabbed.bounds(), filter);
+    StretchPixels(target, dstRect, grabbed, grabbed.Bounds(), filter);
   }
   dst->pixels->Modified();
   return 1;
@@ -101,7 +101,7 @@ BOOL FillRect(HDC dc, const TRect& r, TColor color) {
   if (!dc || dc->kind != DeviceContext::Kind::Surface) return 0;
   const Pixel value = PixelFromColor(ColorToRGB(color));
   PixelSurface& surface = *dc->pixels;
-  const TRect whole = surface.Pixels().bounds();
+  const TRect whole = surface.Pixels().Bounds();
   TRect covered;
   if (IntersectRect(covered, r, whole) && covered == whole) {
     PixelBuffer* const target = surface.PixelsToFill(value);

@@ -44,7 +44,7 @@ PixelBuffer::PixelBuffer(int width, int height)
 }
 
 PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.width_, other.height_) {
-  if (!empty())
+  if (!Empty())
     std::memcpy(pixels_.get(), other.pixels_.get(),
                 static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
 }
@@ -52,7 +52,7 @@ PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.width_, o
 PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
   if (this != &other) {
     if (width_ == other.width_ && height_ == other.height_) {
-      if (!empty())
+      if (!Empty())
         std::memcpy(pixels_.get(), other.pixels_.get(),
                     static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
     } else {
@@ -75,13 +75,13 @@ PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
   return *this;
 }
 
-void PixelBuffer::resize(int width, int height, Pixel fill) {
+void PixelBuffer::Resize(int width, int height, Pixel fill) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
   PixelBuffer next(width, height);
-  FillPixels(next, next.bounds(), fill);
-  CopyPixels(next, TPoint(0, 0), *this, bounds());
+  FillPixels(next, next.Bounds(), fill);
+  CopyPixels(next, TPoint(0, 0), *this, Bounds());
   *this = std::move(next);
 }
 
@@ -109,17 +109,17 @@ void FillRun(Pixel* p, std::size_t count, Pixel value) {
 
 void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value) {
   TRect clip;
-  if (!IntersectRect(clip, r, dst.bounds())) return;
+  if (!IntersectRect(clip, r, dst.Bounds())) return;
   const auto width = static_cast<std::size_t>(clip.Width());
-  Pixel* const first = dst.row(clip.Top) + clip.Left;
-  if (clip.Width() == dst.width()) {
+  Pixel* const first = dst.Row(clip.Top) + clip.Left;
+  if (clip.Width() == dst.Width()) {
     // Rows as wide as the buffer follow each other in memory: one run covers them all.
     FillRun(first, width * static_cast<std::size_t>(clip.Height()), value);
     return;
   }
   // One row is filled and copied to the others.
   FillRun(first, width, value);
-  for (int y = clip.Top + 1; y < clip.Bottom; ++y) std::memcpy(dst.row(y) + clip.Left, first, width * sizeof(Pixel));
+  for (int y = clip.Top + 1; y < clip.Bottom; ++y) std::memcpy(dst.Row(y) + clip.Left, first, width * sizeof(Pixel));
 }
 
 namespace {
@@ -129,11 +129,11 @@ namespace {
 bool ClipTransfer(const PixelBuffer& dst, TPoint& dstOrigin, const PixelBuffer& src,
                   TRect& srcRect) {
   TRect s;
-  if (!IntersectRect(s, srcRect, src.bounds())) return false;
+  if (!IntersectRect(s, srcRect, src.Bounds())) return false;
   TPoint d(dstOrigin.x + (s.Left - srcRect.Left), dstOrigin.y + (s.Top - srcRect.Top));
   const TRect destWanted = Bounds(d.x, d.y, s.Width(), s.Height());
   TRect dd;
-  if (!IntersectRect(dd, destWanted, dst.bounds())) return false;
+  if (!IntersectRect(dd, destWanted, dst.Bounds())) return false;
   s = Bounds(s.Left + (dd.Left - d.x), s.Top + (dd.Top - d.y), dd.Width(), dd.Height());
   dstOrigin = TPoint(dd.Left, dd.Top);
   srcRect = s;
@@ -147,7 +147,7 @@ void CopyPixels(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src, cons
   if (!ClipTransfer(dst, dstOrigin, src, s)) return;
   const std::size_t bytes = static_cast<std::size_t>(s.Width()) * sizeof(Pixel);
   for (int y = 0; y < s.Height(); ++y)
-    std::memmove(dst.row(dstOrigin.y + y) + dstOrigin.x, src.row(s.Top + y) + s.Left, bytes);
+    std::memmove(dst.Row(dstOrigin.y + y) + dstOrigin.x, src.Row(s.Top + y) + s.Left, bytes);
 }
 
 namespace {
@@ -200,7 +200,7 @@ void CopyPixelsTransparent(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer
   TRect s = srcRect;
   if (!ClipTransfer(dst, dstOrigin, src, s)) return;
   for (int y = 0; y < s.Height(); ++y)
-    CopyRowTransparent(dst.row(dstOrigin.y + y) + dstOrigin.x, src.row(s.Top + y) + s.Left,
+    CopyRowTransparent(dst.Row(dstOrigin.y + y) + dstOrigin.x, src.Row(s.Top + y) + s.Left,
                        s.Width(), key);
 }
 
@@ -209,8 +209,8 @@ namespace {
 constexpr Pixel kOutsideSource = 0xFF000000u;
 
 Pixel SourceAt(const PixelBuffer& src, int x, int y) {
-  if (x < 0 || y < 0 || x >= src.width() || y >= src.height()) return kOutsideSource;
-  return src.row(y)[x];
+  if (x < 0 || y < 0 || x >= src.Width() || y >= src.Height()) return kOutsideSource;
+  return src.Row(y)[x];
 }
 
 // For each destination column (or row) i of n, the first source column of its span and the
@@ -248,10 +248,10 @@ void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& sr
   if (dw == sw && dh == sh) {
     // One to one: source pixels outside src read as black, like any other stretch.
     TRect inside;
-    const bool covered = IntersectRect(inside, srcRect, src.bounds()) && inside == srcRect;
+    const bool covered = IntersectRect(inside, srcRect, src.Bounds()) && inside == srcRect;
     if (!covered) {
       TRect clip;
-      if (!key && IntersectRect(clip, dstRect, dst.bounds())) FillPixels(dst, clip, kOutsideSource);
+      if (!key && IntersectRect(clip, dstRect, dst.Bounds())) FillPixels(dst, clip, kOutsideSource);
     }
     if (key)
       CopyPixelsTransparent(dst, TPoint(dstRect.Left, dstRect.Top), src, srcRect, *key);
@@ -260,14 +260,14 @@ void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& sr
     return;
   }
   TRect visible;
-  if (!IntersectRect(visible, dstRect, dst.bounds())) return;
+  if (!IntersectRect(visible, dstRect, dst.Bounds())) return;
   const Pixel rgbKey = key ? (*key & 0x00FFFFFFu) : 0;
   if (filter == StretchFilter::Nearest) {
     const std::vector<int> xs = NearestIndices(dw, sw);
     const std::vector<int> ys = NearestIndices(dh, sh);
     for (int y = visible.Top; y < visible.Bottom; ++y) {
       const int sy = srcRect.Top + ys[static_cast<std::size_t>(y - dstRect.Top)];
-      Pixel* out = dst.row(y);
+      Pixel* out = dst.Row(y);
       for (int x = visible.Left; x < visible.Right; ++x) {
         const Pixel p = SourceAt(src, srcRect.Left + xs[static_cast<std::size_t>(x - dstRect.Left)], sy);
         if (!key || (p & 0x00FFFFFFu) != rgbKey) out[x] = p;
@@ -279,7 +279,7 @@ void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& sr
   const std::vector<Span> ys = AverageSpans(dh, sh);
   for (int y = visible.Top; y < visible.Bottom; ++y) {
     const Span vy = ys[static_cast<std::size_t>(y - dstRect.Top)];
-    Pixel* out = dst.row(y);
+    Pixel* out = dst.Row(y);
     for (int x = visible.Left; x < visible.Right; ++x) {
       const Span vx = xs[static_cast<std::size_t>(x - dstRect.Left)];
       std::uint64_t r = 0, g = 0, b = 0;

@@ -24,18 +24,18 @@ class PixelBuffer {
   PixelBuffer& operator=(PixelBuffer&& other) noexcept;
   ~PixelBuffer() = default;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  bool empty() const { return width_ == 0 || height_ == 0; }
-  TRect bounds() const { return TRect(0, 0, width_, height_); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+  TRect Bounds() const { return TRect(0, 0, width_, height_); }
 
-  Pixel* row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
-  const Pixel* row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
-  Pixel at(int x, int y) const { return row(y)[x]; }
+  Pixel* Row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+  const Pixel* Row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+  Pixel At(int x, int y) const { return Row(y)[x]; }
 
   // Changes the size, keeping the pixels of the common top-left part and setting the
   // new ones to fill.
-  void resize(int width, int height, Pixel fill);
+  void Resize(int width, int height, Pixel fill);
 
  private:
   static std::unique_ptr<Pixel[], FreeAlignedPixels> Allocate(std::size_t count);

@@ -21,7 +21,7 @@ void FillOnScreen(PixelBuffer& dst, TPoint origin, const TRect& rect, const TRec
 // the client area like any child window.
 void DrawWindow(PixelBuffer& dst, TPoint origin, const TRect& screen, const DesktopWindows& desktop,
                 WindowId id) {
-  const DesktopWindows::Window& w = desktop.window(id);
+  const DesktopWindows::Window& w = desktop.WindowOf(id);
   const TRect client = DesktopWindows::ClientRect(w);
   const TRect frame = DesktopWindows::FrameAround(client);
   FillOnScreen(dst, origin, frame, screen, DesktopScreen::kFrameColour);
@@ -31,7 +31,7 @@ void DrawWindow(PixelBuffer& dst, TPoint origin, const TRect& screen, const Desk
   if (!IntersectRect(shown, client, screen)) return;
   CopyPixels(dst, TPoint(shown.Left - origin.x, shown.Top - origin.y), w.image,
              OffsetRect(shown, -client.Left, -client.Top));
-  for (const auto& [buttonId, b] : desktop.buttons()) {
+  for (const auto& [buttonId, b] : desktop.Buttons()) {
     if (b.window != id) continue;
     const TRect face = OffsetRect(b.bounds, client.Left, client.Top);
     FillOnScreen(dst, origin, face, shown, DesktopScreen::kButtonBorderColour);
@@ -51,13 +51,13 @@ void DesktopScreen::Read(const DesktopWindows& desktop, const TRect& r, PixelBuf
     throw Exception(message);
   }
   const TPoint origin(r.Left, r.Top);
-  FillPixels(dst, dst.bounds(), PixelFromColor(clBlack));
+  FillPixels(dst, dst.Bounds(), PixelFromColor(clBlack));
   TRect screen;
   if (!IntersectRect(screen, r, TRect(0, 0, width_, height_))) return;
   FillOnScreen(dst, origin, screen, screen, kDesktopColour);
-  for (const DesktopWindows::Layer& layer : desktop.stack()) {
+  for (const DesktopWindows::Layer& layer : desktop.Stack()) {
     if (layer.foreign) {
-      const DesktopWindows::ForeignWindow& f = desktop.foreignWindow(layer.id);
+      const DesktopWindows::ForeignWindow& f = desktop.ForeignWindowOf(layer.id);
       FillOnScreen(dst, origin, f.rect, screen, f.colour);
     } else {
       DrawWindow(dst, origin, screen, desktop, layer.id);

@@ -22,12 +22,12 @@ class DesktopScreen {
 
   DesktopScreen(int width, int height) : width_(width), height_(height) {}
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  int bitsPerPixel() const { return bitsPerPixel_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int BitsPerPixel() const { return bitsPerPixel_; }
   void SetBitsPerPixel(int bits) { bitsPerPixel_ = bits; }
   // The logical density the desktop reports to its programs.
-  int pixelsPerInch() const { return pixelsPerInch_; }
+  int PixelsPerInch() const { return pixelsPerInch_; }
   void SetPixelsPerInch(int dpi) { pixelsPerInch_ = dpi; }
 
   // Fills dst (sized to r) with what the screen shows of r with desktop's windows on it;

@@ -18,7 +18,7 @@ WindowId DesktopWindows::AddWindow(const WindowSpec& spec, WindowListener* liste
 }
 
 void DesktopWindows::RemoveWindow(WindowId id) {
-  window(id);  // raises for a handle that names nothing
+  WindowOf(id);  // raises for a handle that names nothing
   std::erase_if(buttons_, [&](const auto& entry) { return entry.second.window == id; });
   std::erase(stack_, Layer{false, id});
   windows_.erase(id);
@@ -26,14 +26,14 @@ void DesktopWindows::RemoveWindow(WindowId id) {
 }
 
 void DesktopWindows::Raise(WindowId id) {
-  window(id).visible = true;
+  WindowOf(id).visible = true;
   std::erase(stack_, Layer{false, id});
   stack_.push_back(Layer{false, id});
   active_ = id;
 }
 
 ButtonId DesktopWindows::AddButton(Button button, bool focused) {
-  Window& owner = window(button.window);
+  Window& owner = WindowOf(button.window);
   const ButtonId id = nextId_++;
   buttons_[id] = std::move(button);
   if (focused) owner.focusedButton = id;
@@ -41,7 +41,7 @@ ButtonId DesktopWindows::AddButton(Button button, bool focused) {
 }
 
 void DesktopWindows::RemoveButton(ButtonId id) {
-  Window& owner = window(button(id).window);
+  Window& owner = WindowOf(ButtonOf(id).window);
   if (owner.focusedButton == id) owner.focusedButton.reset();
   buttons_.erase(id);
 }
@@ -54,14 +54,14 @@ DesktopWindows::ForeignId DesktopWindows::AddForeignWindow(const TRect& screenRe
 }
 
 void DesktopWindows::RemoveForeignWindow(ForeignId id) {
-  foreignWindow(id);  // raises for a handle that names nothing
+  ForeignWindowOf(id);  // raises for a handle that names nothing
   foreign_.erase(id);
   std::erase(stack_, Layer{true, id});
 }
 
 TRect DesktopWindows::ClientRect(const Window& window) {
   return Bounds(window.spec.outerLeft + kBorder, window.spec.outerTop + kBorder + kTitleBar,
-                window.image.width(), window.image.height());
+                window.image.Width(), window.image.Height());
 }
 
 TRect DesktopWindows::FrameAround(const TRect& client) {
@@ -70,7 +70,7 @@ TRect DesktopWindows::FrameAround(const TRect& client) {
 }
 
 TRect DesktopWindows::ButtonRect(const Button& button) const {
-  const TRect client = ClientRect(window(button.window));
+  const TRect client = ClientRect(WindowOf(button.window));
   return OffsetRect(button.bounds, client.Left, client.Top);
 }
 

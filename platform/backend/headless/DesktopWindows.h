@@ -73,18 +73,18 @@ class DesktopWindows {
   void RemoveForeignWindow(ForeignId window);
 
   // Handles that name nothing raise Exception(backend_messages::kInvalidHandle).
-  Window& window(WindowId id) { return FindHandle(windows_, id); }
-  const Window& window(WindowId id) const { return FindHandle(windows_, id); }
-  Button& button(ButtonId id) { return FindHandle(buttons_, id); }
-  const Button& button(ButtonId id) const { return FindHandle(buttons_, id); }
-  const ForeignWindow& foreignWindow(ForeignId id) const { return FindHandle(foreign_, id); }
+  Window& WindowOf(WindowId id) { return FindHandle(windows_, id); }
+  const Window& WindowOf(WindowId id) const { return FindHandle(windows_, id); }
+  Button& ButtonOf(ButtonId id) { return FindHandle(buttons_, id); }
+  const Button& ButtonOf(ButtonId id) const { return FindHandle(buttons_, id); }
+  const ForeignWindow& ForeignWindowOf(ForeignId id) const { return FindHandle(foreign_, id); }
 
   // In creation order.
-  const std::map<WindowId, Window>& windows() const { return windows_; }
-  const std::map<ButtonId, Button>& buttons() const { return buttons_; }
+  const std::map<WindowId, Window>& Windows() const { return windows_; }
+  const std::map<ButtonId, Button>& Buttons() const { return buttons_; }
   // The shown windows, bottom to top.
-  const std::vector<Layer>& stack() const { return stack_; }
-  std::optional<WindowId> active() const { return active_; }
+  const std::vector<Layer>& Stack() const { return stack_; }
+  std::optional<WindowId> Active() const { return active_; }
 
   // Screen coordinates of a window's client area, and of the frame around a client area.
   static TRect ClientRect(const Window& window);

@@ -21,17 +21,17 @@ void HeadlessBackend::DestroyWindow(WindowId window) {
 void HeadlessBackend::ShowWindow(WindowId window) { desktop_.Raise(window); }
 
 void HeadlessBackend::SetCaption(WindowId window, const std::string& caption) {
-  desktop_.window(window).spec.caption = caption;
+  desktop_.WindowOf(window).spec.caption = caption;
 }
 
 void HeadlessBackend::Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) {
-  DesktopWindows::Window& w = desktop_.window(window);
+  DesktopWindows::Window& w = desktop_.WindowOf(window);
   TakePresented(w.image, client, dirty);
   ++w.presents;
 }
 
 TPoint HeadlessBackend::ClientToScreen(WindowId window, TPoint client) {
-  const TRect r = DesktopWindows::ClientRect(desktop_.window(window));
+  const TRect r = DesktopWindows::ClientRect(desktop_.WindowOf(window));
   return TPoint(client.x + r.Left, client.y + r.Top);
 }
 
@@ -44,11 +44,11 @@ ButtonId HeadlessBackend::CreateButton(WindowId window, const TRect& bounds,
 }
 
 void HeadlessBackend::SetButtonBounds(ButtonId button, const TRect& bounds) {
-  desktop_.button(button).bounds = bounds;
+  desktop_.ButtonOf(button).bounds = bounds;
 }
 
 void HeadlessBackend::SetButtonCaption(ButtonId button, const std::string& caption) {
-  desktop_.button(button).caption = caption;
+  desktop_.ButtonOf(button).caption = caption;
 }
 
 void HeadlessBackend::DestroyButton(ButtonId button) {

@@ -53,7 +53,7 @@ class HeadlessBackend : public Backend {
   void SetCaption(WindowId window, const std::string& caption) override;
   void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
-  int PixelsPerInch() const override { return screen_.pixelsPerInch(); }
+  int PixelsPerInch() const override { return screen_.PixelsPerInch(); }
   ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
                         const FontSpec& font, bool focused) override;
   void SetButtonBounds(ButtonId button, const TRect& bounds) override;
@@ -63,7 +63,7 @@ class HeadlessBackend : public Backend {
   void Quit() override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void ReadScreen(const TRect& r, PixelBuffer& dst) override;
-  int BitsPerPixel() const override { return screen_.bitsPerPixel(); }
+  int BitsPerPixel() const override { return screen_.BitsPerPixel(); }
 
   // --- Scripted input (queued; ScriptedInput.h tells what each does). Each event takes one
   // logical millisecond.
@@ -107,7 +107,7 @@ class HeadlessBackend : public Backend {
   // The last image presented, client-sized.
   const PixelBuffer& ClientImage(WindowId window) const;
   int PresentCount(WindowId window) const;
-  std::optional<WindowId> ActiveWindow() const { return desktop_.active(); }
+  std::optional<WindowId> ActiveWindow() const { return desktop_.Active(); }
 
   std::vector<ButtonId> Buttons(WindowId window) const;  // creation order
   TRect ButtonRect(ButtonId button) const;                // screen coordinates
@@ -116,8 +116,8 @@ class HeadlessBackend : public Backend {
 
   // The whole screen as ReadScreen composes it.
   PixelBuffer Screenshot();
-  int ScreenWidth() const { return screen_.width(); }
-  int ScreenHeight() const { return screen_.height(); }
+  int ScreenWidth() const { return screen_.Width(); }
+  int ScreenHeight() const { return screen_.Height(); }
   void SetBitsPerPixel(int bits) { screen_.SetBitsPerPixel(bits); }
   // The logical density the desktop reports (kDefaultPixelsPerInch until set); forms read it
   // when they are built, so it is set before.

@@ -134,14 +134,14 @@ void ScriptedInput::Deliver(DesktopWindows& desktop, const Input& input) {
     case Input::Kind::Release: DeliverRelease(desktop, input); break;
     case Input::Kind::Modifiers: modifiers_ = input.modifiers; break;
     case Input::Kind::Space: {
-      if (!desktop.active()) break;
-      const DesktopWindows::Window& w = desktop.window(*desktop.active());
+      if (!desktop.Active()) break;
+      const DesktopWindows::Window& w = desktop.WindowOf(*desktop.Active());
       if (w.focusedButton) w.listener->ButtonClicked(*w.focusedButton);
       break;
     }
     case Input::Kind::Close: {
-      const auto it = desktop.windows().find(input.window);
-      if (it != desktop.windows().end() && it->second.visible) it->second.listener->CloseRequested();
+      const auto it = desktop.Windows().find(input.window);
+      if (it != desktop.Windows().end() && it->second.visible) it->second.listener->CloseRequested();
       break;
     }
   }
@@ -163,7 +163,7 @@ void ScriptedInput::DeliverMove(DesktopWindows& desktop, const Input& input) {
   pointer_ = input.at;
   const Hit target = held_ ? grab_ : desktop.HitTest(pointer_);
   if (target.target == Target::Client) {
-    DeliverToClient(desktop.window(target.window), MouseAction::Move, MouseButton::None, HeldState());
+    DeliverToClient(desktop.WindowOf(target.window), MouseAction::Move, MouseButton::None, HeldState());
   }
 }
 
@@ -179,7 +179,7 @@ void ScriptedInput::DeliverPress(DesktopWindows& desktop, const Input& input) {
   if (target.target == Target::Button) {
     if (input.button == MouseButton::Left) {
       buttonArmed_ = true;
-      desktop.window(target.window).focusedButton = target.button;
+      desktop.WindowOf(target.window).focusedButton = target.button;
     }
     lastPress_.reset();
     return;
@@ -196,7 +196,7 @@ void ScriptedInput::DeliverPress(DesktopWindows& desktop, const Input& input) {
                std::abs(pointer_.y - lastPress_->at.y) <= kDoubleClickDistance;
   }
   lastPress_ = LastPress{input.button, target.window, pointer_, input.time, isDouble};
-  DeliverToClient(desktop.window(target.window), MouseAction::Press, input.button,
+  DeliverToClient(desktop.WindowOf(target.window), MouseAction::Press, input.button,
                   HeldState() | (isDouble ? kDoubleClick : 0u));
 }
 
@@ -211,12 +211,12 @@ void ScriptedInput::DeliverRelease(DesktopWindows& desktop, const Input& input) 
     buttonArmed_ = false;
     // A native button clicks when the release falls on it too.
     if (desktop.HitTest(pointer_) == target) {
-      desktop.window(target.window).listener->ButtonClicked(target.button);
+      desktop.WindowOf(target.window).listener->ButtonClicked(target.button);
     }
     return;
   }
   if (target.target == Target::Client) {
-    DeliverToClient(desktop.window(target.window), MouseAction::Release, input.button, HeldState());
+    DeliverToClient(desktop.WindowOf(target.window), MouseAction::Release, input.button, HeldState());
   }
 }
 

@@ -75,9 +75,9 @@ void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) 
 }
 
 void ClientWindow::paintEvent(QPaintEvent* event) {
-  if (image_.empty()) return;
+  if (image_.Empty()) return;
   QPainter painter(this);
-  const QRect whole(0, 0, image_.width(), image_.height());
+  const QRect whole(0, 0, image_.Width(), image_.Height());
   for (const QRect& area : event->region()) {
     // The device pixels under the area, one image pixel per device pixel wherever the window
     // is painted at scale_ device pixels per Qt unit.
@@ -87,8 +87,8 @@ void ClientWindow::paintEvent(QPaintEvent* event) {
     // opaque image under a rectangular clip is copied row by row, whereas under the paint
     // region's clip of several rectangles Qt blends it span by span and hands large areas to
     // its thread pool. Pixels are opaque 0xFFRRGGBB words, Qt's RGB32 layout.
-    QImage part(reinterpret_cast<const uchar*>(image_.row(pixels.top()) + pixels.left()), pixels.width(),
-                pixels.height(), static_cast<qsizetype>(image_.width()) * 4, QImage::Format_RGB32);
+    QImage part(reinterpret_cast<const uchar*>(image_.Row(pixels.top()) + pixels.left()), pixels.width(),
+                pixels.height(), static_cast<qsizetype>(image_.Width()) * 4, QImage::Format_RGB32);
     part.setDevicePixelRatio(scale_);
     painter.setClipRect(area);
     painter.drawImage(area.topLeft(), part);

@@ -25,12 +25,12 @@ void CopyImage(PixelBuffer& dst, TPoint dstOrigin, const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   TRect part;
   if (!IntersectRect(part, Bounds(dstOrigin.x, dstOrigin.y, rgb.width(), rgb.height()),
-                     dst.bounds())) {
+                     dst.Bounds())) {
     return;
   }
   for (int y = part.Top; y < part.Bottom; ++y) {
     const auto* src = reinterpret_cast<const Pixel*>(rgb.constScanLine(y - dstOrigin.y));
-    std::memcpy(dst.row(y) + part.Left, src + (part.Left - dstOrigin.x),
+    std::memcpy(dst.Row(y) + part.Left, src + (part.Left - dstOrigin.x),
                 static_cast<std::size_t>(part.Width()) * sizeof(Pixel));
   }
 }
@@ -179,7 +179,7 @@ void QtBackend::ShowErrorBox(const std::string& caption, const std::string& text
 }
 
 void QtBackend::ReadScreen(const TRect& r, PixelBuffer& dst) {
-  FillPixels(dst, dst.bounds(), PixelFromColor(clBlack));
+  FillPixels(dst, dst.Bounds(), PixelFromColor(clBlack));
   // On Wayland no program may read the screen, and XWayland answers a read of its root window
   // with black: there what the program knows of the screen is its own windows.
   if (!ScreenReadsBack(server_)) {

@@ -288,12 +288,12 @@ void DecodeRow32Fields(const std::uint8_t* src, Pixel* dst, int width, const Fie
 // Rows are decoded in the order the file holds them, each as soon as its bytes are in.
 void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header& h, const Masks& masks,
                         const Palette& pal, PixelBuffer& out) {
-  const int width = out.width();
-  const int height = out.height();
+  const int width = out.Width();
+  const int height = out.Height();
   const std::uint64_t stride = bmp::RowBytes(width, h.bitsPerPixel);
   // The last row's padding may be missing.
   const std::uint64_t lastRow = (static_cast<std::uint64_t>(width) * h.bitsPerPixel + 7) / 8;
-  if (stride * (height - 1) + lastRow > in.size() - pixelOffset) ThrowReadError();
+  if (stride * (height - 1) + lastRow > in.Size() - pixelOffset) ThrowReadError();
 
   const bool plain32 = h.bitsPerPixel == 32 && masks.rgb == std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
   const FieldDecoder fields(masks.rgb);  // all-zero masks for the depths that have none
@@ -304,7 +304,7 @@ void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header&
     const Bytes row = in.Get(pixelOffset + stride * static_cast<std::uint64_t>(fileRow), bytes);
     if (row.size() < bytes) ThrowReadError();  // the file became shorter while it was read
     const std::uint8_t* src = row.data();
-    Pixel* dst = out.row(h.topDown ? fileRow : height - 1 - fileRow);
+    Pixel* dst = out.Row(h.topDown ? fileRow : height - 1 - fileRow);
     switch (h.bitsPerPixel) {
       case 1: DecodePackedRow<1>(src, dst, width, pal); break;
       case 2: DecodePackedRow<2>(src, dst, width, pal); break;
@@ -342,15 +342,15 @@ void WriteRun(Pixel* dst, std::size_t count, std::size_t room, Pixel value) {
 // stays at the row's end until the next end of line or delta. Only the indices of pixels
 // that land in the picture are checked against the table.
 void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) {
-  const std::int64_t width = out.width();
-  const std::int64_t height = out.height();
+  const std::int64_t width = out.Width();
+  const std::int64_t height = out.Height();
   const auto colour = [&](unsigned index) {
     if (index >= pal.size) ThrowInvalid(kIndexPastTable);
     return pal.lut[index];
   };
   std::int64_t x = 0;  // never past the row's end
   std::int64_t y = 0;  // counted from the bottom row
-  const auto rowAt = [&](std::int64_t fromBottom) { return out.row(static_cast<int>(height - 1 - fromBottom)); };
+  const auto rowAt = [&](std::int64_t fromBottom) { return out.Row(static_cast<int>(height - 1 - fromBottom)); };
   // Moves on to (toX, toY), giving the pixels passed over the table's first colour, so that
   // every pixel is written once.
   const Pixel skipped = pal.size > 0 ? pal.lut[0] : RgbPixel(0, 0, 0);
@@ -416,7 +416,7 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
 }  // namespace
 
 DecodedBmp DecodeBmp(ByteWindow& in) {
-  const std::uint64_t fileSize = in.size();
+  const std::uint64_t fileSize = in.Size();
   if (fileSize == 0) return {};
   // Everything before the pixels: headers, masks and a full colour table. Offsets into it
   // are checked against its length, which is the file's up to kHeadBytes.

@@ -20,10 +20,10 @@ constexpr std::size_t kStreamBufferSize = 256 * 1024;
 // The picture's distinct colours, sorted, or nothing when there are more than limit.
 std::vector<Pixel> CollectColours(const PixelBuffer& pixels, std::size_t limit) {
   std::vector<Pixel> colours;
-  for (int y = 0; y < pixels.height(); ++y) {
-    const Pixel* row = pixels.row(y);
+  for (int y = 0; y < pixels.Height(); ++y) {
+    const Pixel* row = pixels.Row(y);
     Pixel last = ~Pixel{0};  // no colour has its alpha bits set here
-    for (int x = 0; x < pixels.width(); ++x) {
+    for (int x = 0; x < pixels.Width(); ++x) {
       const Pixel c = row[x] & kRgbMask;
       if (c == last) continue;
       last = c;
@@ -74,7 +74,7 @@ BmpEncoder::BmpEncoder(const PixelBuffer& pixels, int bitsPerPixel) : pixels_(pi
     case 4:
     case 8:
       palette_ = CollectColours(pixels, std::size_t{1} << bits_);
-      if (palette_.empty() && !pixels.empty()) bits_ = 24;
+      if (palette_.empty() && !pixels.Empty()) bits_ = 24;
       break;
     case 16:
     case 24:
@@ -83,35 +83,35 @@ BmpEncoder::BmpEncoder(const PixelBuffer& pixels, int bitsPerPixel) : pixels_(pi
     default:
       throw EInvalidGraphic(bmp_messages::kUnsupportedBitCount);
   }
-  rowSize_ = static_cast<std::size_t>(bmp::RowBytes(pixels.width(), static_cast<unsigned>(bits_)));
-  if (fileSize() > std::numeric_limits<std::uint32_t>::max()) throw EInvalidGraphic(bmp_messages::kTooLarge);
+  rowSize_ = static_cast<std::size_t>(bmp::RowBytes(pixels.Width(), static_cast<unsigned>(bits_)));
+  if (FileSize() > std::numeric_limits<std::uint32_t>::max()) throw EInvalidGraphic(bmp_messages::kTooLarge);
 }
 
-std::size_t BmpEncoder::headerSize() const {
+std::size_t BmpEncoder::HeaderSize() const {
   return bmp::kFileHeaderSize + bmp::kInfoHeaderSize + palette_.size() * 4;
 }
 
-std::uint64_t BmpEncoder::fileSize() const {
-  if (pixels_.empty()) return 0;
-  return headerSize() + static_cast<std::uint64_t>(rowSize_) * pixels_.height();
+std::uint64_t BmpEncoder::FileSize() const {
+  if (pixels_.Empty()) return 0;
+  return HeaderSize() + static_cast<std::uint64_t>(rowSize_) * pixels_.Height();
 }
 
 void BmpEncoder::WriteHeader(std::uint8_t* out) const {
-  std::memset(out, 0, headerSize());
+  std::memset(out, 0, HeaderSize());
   namespace file = bmp::file_header;
   namespace info = bmp::info_header;
   out[file::kMagic] = 'B';
   out[file::kMagic + 1] = 'M';
-  bmp::WriteU32(out + file::kFileSize, static_cast<std::uint32_t>(fileSize()));
-  bmp::WriteU32(out + file::kPixelOffset, static_cast<std::uint32_t>(headerSize()));
+  bmp::WriteU32(out + file::kFileSize, static_cast<std::uint32_t>(FileSize()));
+  bmp::WriteU32(out + file::kPixelOffset, static_cast<std::uint32_t>(HeaderSize()));
   std::uint8_t* const header = out + bmp::kFileHeaderSize;
   bmp::WriteU32(header + info::kSize, bmp::kInfoHeaderSize);
-  bmp::WriteU32(header + info::kWidth, static_cast<std::uint32_t>(pixels_.width()));
-  bmp::WriteU32(header + info::kHeight, static_cast<std::uint32_t>(pixels_.height()));  // positive: bottom-up
+  bmp::WriteU32(header + info::kWidth, static_cast<std::uint32_t>(pixels_.Width()));
+  bmp::WriteU32(header + info::kHeight, static_cast<std::uint32_t>(pixels_.Height()));  // positive: bottom-up
   bmp::WriteU16(header + info::kPlanes, 1);
   bmp::WriteU16(header + info::kBitCount, static_cast<std::uint32_t>(bits_));
   bmp::WriteU32(header + info::kCompression, bmp::kRgb);
-  bmp::WriteU32(header + info::kImageSize, static_cast<std::uint32_t>(rowSize_ * pixels_.height()));
+  bmp::WriteU32(header + info::kImageSize, static_cast<std::uint32_t>(rowSize_ * pixels_.Height()));
   // Densities stay 0: the picture has no known physical size.
   bmp::WriteU32(header + info::kColorsUsed, static_cast<std::uint32_t>(palette_.size()));
   std::uint8_t* entry = header + bmp::kInfoHeaderSize;
@@ -127,8 +127,8 @@ std::uint8_t BmpEncoder::IndexOf(Pixel p) const {
 }
 
 void BmpEncoder::WriteRow(int fileRow, std::uint8_t* out) const {
-  const int width = pixels_.width();
-  const Pixel* src = pixels_.row(pixels_.height() - 1 - fileRow);
+  const int width = pixels_.Width();
+  const Pixel* src = pixels_.Row(pixels_.Height() - 1 - fileRow);
   const std::size_t used = (static_cast<std::size_t>(width) * bits_ + 7) / 8;
   std::memset(out + used, 0, rowSize_ - used);
   switch (bits_) {
@@ -161,27 +161,27 @@ void BmpEncoder::WriteRow(int fileRow, std::uint8_t* out) const {
 
 std::vector<std::uint8_t> EncodeBmp(const PixelBuffer& pixels, int bitsPerPixel) {
   const BmpEncoder encoder(pixels, bitsPerPixel);
-  std::vector<std::uint8_t> file(encoder.fileSize());
+  std::vector<std::uint8_t> file(encoder.FileSize());
   if (file.empty()) return file;
   encoder.WriteHeader(file.data());
-  std::uint8_t* row = file.data() + encoder.headerSize();
-  for (int y = 0; y < encoder.rowCount(); ++y, row += encoder.rowSize()) encoder.WriteRow(y, row);
+  std::uint8_t* row = file.data() + encoder.HeaderSize();
+  for (int y = 0; y < encoder.RowCount(); ++y, row += encoder.RowSize()) encoder.WriteRow(y, row);
   return file;
 }
 
 void StreamBmp(const BmpEncoder& encoder, const std::function<void(std::span<const std::uint8_t>)>& write) {
-  if (encoder.fileSize() == 0) return;
-  const std::size_t capacity = std::max({kStreamBufferSize, encoder.headerSize(), encoder.rowSize()});
+  if (encoder.FileSize() == 0) return;
+  const std::size_t capacity = std::max({kStreamBufferSize, encoder.HeaderSize(), encoder.RowSize()});
   const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   encoder.WriteHeader(buffer.get());
-  std::size_t filled = encoder.headerSize();
-  for (int y = 0; y < encoder.rowCount(); ++y) {
-    if (filled + encoder.rowSize() > capacity) {
+  std::size_t filled = encoder.HeaderSize();
+  for (int y = 0; y < encoder.RowCount(); ++y) {
+    if (filled + encoder.RowSize() > capacity) {
       write(std::span<const std::uint8_t>(buffer.get(), filled));
       filled = 0;
     }
     encoder.WriteRow(y, buffer.get() + filled);
-    filled += encoder.rowSize();
+    filled += encoder.RowSize();
   }
   write(std::span<const std::uint8_t>(buffer.get(), filled));
 }

@@ -20,14 +20,14 @@ class BmpEncoder {
   BmpEncoder(const PixelBuffer& pixels, int bitsPerPixel);
 
   // 0 for an empty picture: it is written as a zero-byte file.
-  std::uint64_t fileSize() const;
-  std::size_t headerSize() const;
-  std::size_t rowSize() const { return rowSize_; }
-  int rowCount() const { return pixels_.height(); }
+  std::uint64_t FileSize() const;
+  std::size_t HeaderSize() const;
+  std::size_t RowSize() const { return rowSize_; }
+  int RowCount() const { return pixels_.Height(); }
 
-  // Writes headerSize() bytes: both headers and the colour table.
+  // Writes HeaderSize() bytes: both headers and the colour table.
   void WriteHeader(std::uint8_t* out) const;
-  // Writes rowSize() bytes of file row fileRow, 0 being the picture's bottom row.
+  // Writes RowSize() bytes of file row fileRow, 0 being the picture's bottom row.
   void WriteRow(int fileRow, std::uint8_t* out) const;
 
  private:

@@ -56,15 +56,15 @@ FileBytes ReadUnsizedFile(int fd) {
 DecodedBmp LoadBmpFile(const std::string& fileName) {
   const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode))
     throw EFOpenError(file_messages::CannotOpen(fileName));
   if (S_ISREG(st.st_mode)) {
     if (static_cast<std::uint64_t>(st.st_size) > static_cast<std::uint64_t>(kMaxBmpFileBytes))
       throw EInvalidGraphic(bmp_messages::kTooLarge);
-    FileWindow window(fd.get(), static_cast<std::uint64_t>(st.st_size));
+    FileWindow window(fd.Get(), static_cast<std::uint64_t>(st.st_size));
     return DecodeBmp(window);
   }
-  const FileBytes file = ReadUnsizedFile(fd.get());
+  const FileBytes file = ReadUnsizedFile(fd.Get());
   return DecodeBmp(std::span<const std::uint8_t>(file.data.get(), file.size));
 }
 
@@ -74,5 +74,5 @@ void WriteBmp(int fd, const BmpEncoder& encoder) {
 
 void SaveBmpFile(const std::string& fileName, const PixelBuffer& pixels, int bitsPerPixel) {
   const BmpEncoder encoder(pixels, bitsPerPixel);
-  SaveFileSafely(fileName, encoder.fileSize(), [&encoder](int fd) { WriteBmp(fd, encoder); });
+  SaveFileSafely(fileName, encoder.FileSize(), [&encoder](int fd) { WriteBmp(fd, encoder); });
 }

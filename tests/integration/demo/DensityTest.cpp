@@ -100,8 +100,8 @@ TEST(Density, TheDesignedLayoutScalesWithHalvesRoundedAwayFromZero) {
 
     demo.ClickMerge();
     const PixelBuffer merged = MergedPicture(demo);
-    EXPECT_EQ(merged.width(), c.image1.Width());
-    EXPECT_EQ(merged.height(), c.image1.Height());
+    EXPECT_EQ(merged.Width(), c.image1.Width());
+    EXPECT_EQ(merged.Height(), c.image1.Height());
   }
 }
 

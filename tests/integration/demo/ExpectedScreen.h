@@ -22,13 +22,13 @@ inline void Paste(PixelBuffer& dst, const PixelBuffer& picture, int left, int to
   for (int y = part.Top; y < part.Bottom; ++y)
     for (int x = part.Left; x < part.Right; ++x) {
       const int cx = left + x, cy = top + y;
-      if (cx < 0 || cy < 0 || cx >= dst.width() || cy >= dst.height()) continue;
-      const Pixel p = picture.at(x, y);
-      if (!transparent || !IsWhite(p)) dst.row(cy)[cx] = p;
+      if (cx < 0 || cy < 0 || cx >= dst.Width() || cy >= dst.Height()) continue;
+      const Pixel p = picture.At(x, y);
+      if (!transparent || !IsWhite(p)) dst.Row(cy)[cx] = p;
     }
 }
 inline void Paste(PixelBuffer& dst, const PixelBuffer& picture, int left, int top, bool transparent) {
-  Paste(dst, picture, left, top, picture.bounds(), transparent);
+  Paste(dst, picture, left, top, picture.Bounds(), transparent);
 }
 
 // The native button as the headless desktop draws it: a one-pixel border round its face.
@@ -41,7 +41,7 @@ inline void PaintButton(PixelBuffer& dst, const DemoHarness& demo) {
   for (int y = r.Top; y < r.Bottom; ++y)
     for (int x = r.Left; x < r.Right; ++x) {
       const bool border = x == r.Left || y == r.Top || x == r.Right - 1 || y == r.Bottom - 1;
-      dst.row(y)[x] = border ? HeadlessBackend::kButtonBorderColour : HeadlessBackend::kButtonFaceColour;
+      dst.Row(y)[x] = border ? HeadlessBackend::kButtonBorderColour : HeadlessBackend::kButtonFaceColour;
     }
 }
 

@@ -81,9 +81,9 @@ TEST(Merge, TheFileHoldsTheScreenUnderTheBackgroundInTheDisplayDepth) {
     // background, comes back in one background width and height away; its bottom-right
     // pixel lies over the background where it is. The background shows elsewhere.
     const PixelBuffer fore = NumberedPictureWithWhite(100, 80, 2);
-    EXPECT_EQ(file.at(150 + 300 - 195, 160 + 200 - 200), fore.at(0, 0));
-    EXPECT_EQ(file.at(150 + 99 - 195, 160 + 79 - 200), fore.at(99, 79));
-    EXPECT_EQ(file.at(150, 100), NumberedPicture(300, 200, 1).at(150, 100));
+    EXPECT_EQ(file.At(150 + 300 - 195, 160 + 200 - 200), fore.At(0, 0));
+    EXPECT_EQ(file.At(150 + 99 - 195, 160 + 79 - 200), fore.At(99, 79));
+    EXPECT_EQ(file.At(150, 100), NumberedPicture(300, 200, 1).At(150, 100));
     EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
   }
 }
@@ -95,20 +95,20 @@ TEST(Merge, AWindowOverTheBackgroundShowsInTheFile) {
   s.demo.Desktop().AddForeignWindow(Bounds(at.x, at.y, 200, 30), colour);
   const PixelBuffer file = PixelsOfMerge(s.Merge(), 300, 200, 32);
   EXPECT_TRUE(SamePicture(file, s.ScreenUnderBackground()));
-  EXPECT_EQ(file.at(205, 150), colour);
-  EXPECT_EQ(file.at(299, 179), colour);
-  EXPECT_EQ(file.at(204, 150), NumberedPicture(300, 200, 1).at(204, 150));
-  EXPECT_EQ(file.at(205, 180), NumberedPicture(300, 200, 1).at(205, 180));
+  EXPECT_EQ(file.At(205, 150), colour);
+  EXPECT_EQ(file.At(299, 179), colour);
+  EXPECT_EQ(file.At(204, 150), NumberedPicture(300, 200, 1).At(204, 150));
+  EXPECT_EQ(file.At(205, 180), NumberedPicture(300, 200, 1).At(205, 180));
 }
 
 TEST(Merge, TheButtonShowsWhereTheBackgroundReachesUnderIt) {
   Scene s(600, 580);  // at (45, 10); the button covers (560, 552)-(681, 593)
   const PixelBuffer file = PixelsOfMerge(s.Merge(), 600, 580, 32);
   EXPECT_TRUE(SamePicture(file, s.ScreenUnderBackground()));
-  EXPECT_EQ(file.at(560 - 45, 552 - 10), HeadlessBackend::kButtonBorderColour);
-  EXPECT_EQ(file.at(600 - 45, 570 - 10), HeadlessBackend::kButtonFaceColour);
-  EXPECT_EQ(file.at(599, 579), HeadlessBackend::kButtonFaceColour);
-  EXPECT_EQ(file.at(514, 579), NumberedPicture(600, 580, 1).at(514, 579));
+  EXPECT_EQ(file.At(560 - 45, 552 - 10), HeadlessBackend::kButtonBorderColour);
+  EXPECT_EQ(file.At(600 - 45, 570 - 10), HeadlessBackend::kButtonFaceColour);
+  EXPECT_EQ(file.At(599, 579), HeadlessBackend::kButtonFaceColour);
+  EXPECT_EQ(file.At(514, 579), NumberedPicture(600, 580, 1).At(514, 579));
 }
 
 // A 701 x 611 background stands at (-5, -5): the rectangle read reaches past the client area
@@ -117,7 +117,7 @@ TEST(Merge, ABackgroundLargerThanTheClientAreaCatchesTheFrameAndTheDesktop) {
   Scene s(701, 611);
   const PixelBuffer file = PixelsOfMerge(s.Merge(), 701, 611, 32);
   EXPECT_TRUE(SamePicture(file, s.ScreenUnderBackground()));
-  const auto at = [&](int clientX, int clientY) { return file.at(clientX + 5, clientY + 5); };
+  const auto at = [&](int clientX, int clientY) { return file.At(clientX + 5, clientY + 5); };
   const int border = HeadlessBackend::kBorder;
   EXPECT_EQ(at(-1, 300), HeadlessBackend::kFrameColour);
   EXPECT_EQ(at(-border, 300), HeadlessBackend::kFrameColour);
@@ -127,7 +127,7 @@ TEST(Merge, ABackgroundLargerThanTheClientAreaCatchesTheFrameAndTheDesktop) {
   EXPECT_EQ(at(690 + border, 300), HeadlessBackend::kDesktopColour);
   EXPECT_EQ(at(300, 601 + border - 1), HeadlessBackend::kFrameColour);
   EXPECT_EQ(at(300, 601 + border), HeadlessBackend::kDesktopColour);
-  EXPECT_EQ(at(0, 0), NumberedPicture(701, 611, 1).at(5, 5));
+  EXPECT_EQ(at(0, 0), NumberedPicture(701, 611, 1).At(5, 5));
 }
 
 TEST(Merge, AfterAFailedLoadTheDesignedSquareIsTaken) {

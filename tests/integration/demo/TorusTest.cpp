@@ -24,13 +24,13 @@ PixelBuffer WrappedScene(const DemoHarness& demo, const PixelBuffer& back, const
                          TPoint backAt, TPoint foreAt) {
   PixelBuffer want = EmptyClient(demo);
   Paste(want, back, backAt.x, backAt.y, false);
-  for (int y = 0; y < fore.height(); ++y)
-    for (int x = 0; x < fore.width(); ++x) {
-      const Pixel p = fore.at(x, y);
+  for (int y = 0; y < fore.Height(); ++y)
+    for (int x = 0; x < fore.Width(); ++x) {
+      const Pixel p = fore.At(x, y);
       if (IsWhite(p)) continue;
-      const int wx = backAt.x + Mod(foreAt.x + x - backAt.x, back.width());
-      const int wy = backAt.y + Mod(foreAt.y + y - backAt.y, back.height());
-      want.row(wy)[wx] = p;
+      const int wx = backAt.x + Mod(foreAt.x + x - backAt.x, back.Width());
+      const int wy = backAt.y + Mod(foreAt.y + y - backAt.y, back.Height());
+      want.Row(wy)[wx] = p;
     }
   PaintButton(want, demo);
   return want;

@@ -22,20 +22,20 @@ constexpr Pixel kWhite = 0xFFFFFFFFu;
 // picture at its place, leaving out the transparent colour of transparent layers.
 PixelBuffer PaintedFromScratch(const TForm1& form) {
   PixelBuffer out(form.ClientWidth, form.ClientHeight);
-  FillPixels(out, out.bounds(), PixelFromColor(ColorToRGB(form.Color)));
+  FillPixels(out, out.Bounds(), PixelFromColor(ColorToRGB(form.Color)));
   for (const TImage* layer : {form.Image1, form.Image2, form.Image3, form.Image4, form.Image5}) {
     const TBitmap* bitmap = layer->Picture->Graphic;
     if (!bitmap || bitmap->Empty) continue;
     const PixelBuffer& pixels = std::as_const(*bitmap).Pixels();
-    EXPECT_EQ(pixels.width(), layer->Width);  // every layer shows its picture one to one
-    EXPECT_EQ(pixels.height(), layer->Height);
+    EXPECT_EQ(pixels.Width(), layer->Width);  // every layer shows its picture one to one
+    EXPECT_EQ(pixels.Height(), layer->Height);
     const Pixel key = bitmap->TransparentPixel() & 0x00FFFFFFu;
     const int left = layer->Left, top = layer->Top;
     const bool transparent = layer->Transparent;
-    for (int y = std::max(0, -top); y < pixels.height() && top + y < out.height(); ++y) {
-      const Pixel* in = pixels.row(y);
-      Pixel* shown = out.row(top + y);
-      for (int x = std::max(0, -left); x < pixels.width() && left + x < out.width(); ++x)
+    for (int y = std::max(0, -top); y < pixels.Height() && top + y < out.Height(); ++y) {
+      const Pixel* in = pixels.Row(y);
+      Pixel* shown = out.Row(top + y);
+      for (int x = std::max(0, -left); x < pixels.Width() && left + x < out.Width(); ++x)
         if (!transparent || (in[x] & 0x00FFFFFFu) != key) shown[left + x] = in[x];
     }
   }
@@ -47,7 +47,7 @@ PixelBuffer SpottedPicture(int width, int height) {
   PixelBuffer p = NumberedPicture(width, height, 7);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      if ((x / 9 + y / 7) % 3 == 0 || (x * 31 + y * 17) % 23 == 0) p.row(y)[x] = kWhite;
+      if ((x / 9 + y / 7) % 3 == 0 || (x * 31 + y * 17) % 23 == 0) p.Row(y)[x] = kWhite;
   return p;
 }
 

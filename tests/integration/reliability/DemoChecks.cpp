@@ -25,10 +25,10 @@ int DraggedTo(int start, int delta, int extent, int clientExtent) {
 }
 
 bool SameColours(const PixelBuffer& a, const PixelBuffer& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (((a.row(y)[x] ^ b.row(y)[x]) & 0x00FFFFFFu) != 0) return false;
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (((a.Row(y)[x] ^ b.Row(y)[x]) & 0x00FFFFFFu) != 0) return false;
   return true;
 }
 
@@ -81,7 +81,7 @@ testing::AssertionResult WindowWorks(DemoHarness& demo) {
   const auto file = demo.ReadFile("merge.bmp");
   if (!file) return testing::AssertionFailure() << "Merge wrote no merge.bmp";
   const PixelBuffer screen = ScreenUnderBackground(demo);
-  if (screen.empty()) {
+  if (screen.Empty()) {
     if (!file->empty()) return testing::AssertionFailure() << "merge.bmp of an empty background has bytes";
     return testing::AssertionSuccess();
   }
@@ -89,9 +89,9 @@ testing::AssertionResult WindowWorks(DemoHarness& demo) {
     const DecodedBmp merged = DecodeBmp(*file);
     if (!SameColours(merged.pixels, screen))
       return testing::AssertionFailure()
-             << "merge.bmp (" << merged.pixels.width() << " x " << merged.pixels.height()
-             << ") is not the screen under the background (" << screen.width() << " x "
-             << screen.height() << ")";
+             << "merge.bmp (" << merged.pixels.Width() << " x " << merged.pixels.Height()
+             << ") is not the screen under the background (" << screen.Width() << " x "
+             << screen.Height() << ")";
   } catch (const Exception& e) {
     return testing::AssertionFailure() << "merge.bmp does not read back: " << e.Message();
   }

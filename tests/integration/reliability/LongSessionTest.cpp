@@ -36,21 +36,21 @@ int Dragged(int proposed, int extent, int clientExtent) {
 // background with every non-white foreground pixel at its place modulo the background's size.
 PixelBuffer Wrapped(const PixelBuffer& back, const PixelBuffer& fore, TPoint backAt, TPoint foreAt) {
   PixelBuffer out = back;
-  for (int y = 0; y < fore.height(); ++y)
-    for (int x = 0; x < fore.width(); ++x) {
-      const Pixel p = fore.at(x, y);
+  for (int y = 0; y < fore.Height(); ++y)
+    for (int x = 0; x < fore.Width(); ++x) {
+      const Pixel p = fore.At(x, y);
       if ((p & 0x00FFFFFFu) == 0x00FFFFFFu) continue;
-      const int wx = ((foreAt.x + x - backAt.x) % back.width() + back.width()) % back.width();
-      const int wy = ((foreAt.y + y - backAt.y) % back.height() + back.height()) % back.height();
-      out.row(wy)[wx] = p;
+      const int wx = ((foreAt.x + x - backAt.x) % back.Width() + back.Width()) % back.Width();
+      const int wy = ((foreAt.y + y - backAt.y) % back.Height() + back.Height()) % back.Height();
+      out.Row(wy)[wx] = p;
     }
   return out;
 }
 
 int Differences(const PixelBuffer& a, const PixelBuffer& b) {
   int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += ((a.at(x, y) ^ b.at(x, y)) & 0x00FFFFFFu) != 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) n += ((a.At(x, y) ^ b.At(x, y)) & 0x00FFFFFFu) != 0;
   return n;
 }
 

@@ -310,14 +310,14 @@ TEST_F(HeadlessBackendTest, DestroyingTheGrabbingWindowLetsTheGrabGo) {
 
 PixelBuffer Solid(int w, int h, Pixel p) {
   PixelBuffer b(w, h);
-  FillPixels(b, b.bounds(), p);
+  FillPixels(b, b.Bounds(), p);
   return b;
 }
 
 TEST_F(HeadlessBackendTest, ScreenShowsDesktopFrameClientButtonAndForeignWindows) {
   const Pixel red = RgbPixel(255, 0, 0);
   const Pixel foreign = RgbPixel(0, 200, 0);
-  EXPECT_EQ(desktop.Screenshot().at(Screen(0, 0).x, Screen(0, 0).y), B::kUnpaintedColour);
+  EXPECT_EQ(desktop.Screenshot().At(Screen(0, 0).x, Screen(0, 0).y), B::kUnpaintedColour);
   desktop.Present(window, Solid(200, 100, red), TRect(0, 0, 200, 100));
   const auto id = desktop.AddForeignWindow(TRect(0, 0, Screen(20, 0).x, Screen(0, 20).y), foreign);
 
@@ -345,12 +345,12 @@ TEST_F(HeadlessBackendTest, ScreenShowsDesktopFrameClientButtonAndForeignWindows
   };
   PixelBuffer screen = desktop.Screenshot();
   for (const Probe& p : probes) {
-    EXPECT_EQ(screen.at(p.at.x, p.at.y), p.expected) << p.what;
+    EXPECT_EQ(screen.At(p.at.x, p.at.y), p.expected) << p.what;
   }
   desktop.RemoveForeignWindow(id);
   screen = desktop.Screenshot();
-  EXPECT_EQ(screen.at(Screen(19, 19).x, Screen(19, 19).y), red);
-  EXPECT_EQ(screen.at(50, 40), B::kFrameColour);
+  EXPECT_EQ(screen.At(Screen(19, 19).x, Screen(19, 19).y), red);
+  EXPECT_EQ(screen.At(50, 40), B::kFrameColour);
 }
 
 TEST_F(HeadlessBackendTest, PresentTakesOnlyTheDirtyRectangle) {
@@ -359,10 +359,10 @@ TEST_F(HeadlessBackendTest, PresentTakesOnlyTheDirtyRectangle) {
   desktop.Present(window, Solid(200, 100, red), TRect(0, 0, 200, 100));
   desktop.Present(window, Solid(200, 100, blue), TRect(10, 20, 30, 40));
   const PixelBuffer& shown = desktop.ClientImage(window);
-  EXPECT_EQ(shown.at(10, 20), blue);
-  EXPECT_EQ(shown.at(29, 39), blue);
-  EXPECT_EQ(shown.at(30, 39), red);
-  EXPECT_EQ(shown.at(9, 20), red);
+  EXPECT_EQ(shown.At(10, 20), blue);
+  EXPECT_EQ(shown.At(29, 39), blue);
+  EXPECT_EQ(shown.At(30, 39), red);
+  EXPECT_EQ(shown.At(9, 20), red);
   EXPECT_EQ(desktop.PresentCount(window), 2);
 }
 
@@ -381,16 +381,16 @@ TEST_F(HeadlessBackendTest, ReadsBeyondTheScreenAsBlackAndHiddenWindowsAsNothing
 
   PixelBuffer corner(100, 40);
   desktop.ReadScreen(TRect(1200, 1000, 1300, 1040), corner);
-  EXPECT_EQ(corner.at(0, 0), B::kFrameColour);        // (1200, 1000)
-  EXPECT_EQ(corner.at(79, 23), RgbPixel(9, 9, 9));  // (1279, 1023): client, on the screen
-  EXPECT_EQ(corner.at(80, 23), black);              // x = 1280
-  EXPECT_EQ(corner.at(79, 24), black);              // y = 1024
+  EXPECT_EQ(corner.At(0, 0), B::kFrameColour);        // (1200, 1000)
+  EXPECT_EQ(corner.At(79, 23), RgbPixel(9, 9, 9));  // (1279, 1023): client, on the screen
+  EXPECT_EQ(corner.At(80, 23), black);              // x = 1280
+  EXPECT_EQ(corner.At(79, 24), black);              // y = 1024
 
   PixelBuffer before(20, 20);
   desktop.ReadScreen(TRect(-10, -10, 10, 10), before);
-  EXPECT_EQ(before.at(9, 15), black);
-  EXPECT_EQ(before.at(15, 9), black);
-  EXPECT_EQ(before.at(10, 10), B::kDesktopColour);
+  EXPECT_EQ(before.At(9, 15), black);
+  EXPECT_EQ(before.At(15, 9), black);
+  EXPECT_EQ(before.At(10, 10), B::kDesktopColour);
 }
 
 TEST_F(HeadlessBackendTest, AnInjectedFaultFailsTheNextScreenReadOnly) {
@@ -403,7 +403,7 @@ TEST_F(HeadlessBackendTest, AnInjectedFaultFailsTheNextScreenReadOnly) {
     EXPECT_EQ(e.Message(), "Screen read failed");
   }
   desktop.ReadScreen(TRect(0, 0, 4, 4), dst);
-  EXPECT_EQ(dst.at(3, 3), B::kDesktopColour);
+  EXPECT_EQ(dst.At(3, 3), B::kDesktopColour);
 }
 
 }  // namespace

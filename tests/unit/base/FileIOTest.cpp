@@ -26,11 +26,11 @@ TEST(FileIO, BytesCarriedInPiecesArriveWhole) {
   FileDescriptor reader(ends[0]), writer(ends[1]);
   const Bytes sent = NumberedBytes(1 << 20, 1);  // far more than a pipe holds
   std::thread feeder([&] {
-    WriteAll(writer.get(), sent);
+    WriteAll(writer.Get(), sent);
     writer = FileDescriptor();
   });
   Bytes got(sent.size() + 100);
-  const std::size_t n = ReadAll(reader.get(), got);
+  const std::size_t n = ReadAll(reader.Get(), got);
   feeder.join();
   EXPECT_EQ(n, sent.size());
   got.resize(n);
@@ -42,13 +42,13 @@ TEST(FileIO, ReadAtAnOffsetLeavesThePositionAlone) {
   const Bytes file = NumberedBytes(5000, 2);
   {
     const FileDescriptor out(::open((folder / "file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    WriteAll(out.get(), file);
+    WriteAll(out.Get(), file);
   }
   const FileDescriptor in(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
   Bytes part(1000);
-  EXPECT_EQ(ReadAllAt(in.get(), part, 4500), 500u);
+  EXPECT_EQ(ReadAllAt(in.Get(), part, 4500), 500u);
   EXPECT_TRUE(std::equal(file.begin() + 4500, file.end(), part.begin()));
-  EXPECT_EQ(ReadAll(in.get(), part), 1000u);
+  EXPECT_EQ(ReadAll(in.Get(), part), 1000u);
   EXPECT_TRUE(std::equal(part.begin(), part.end(), file.begin()));
 }
 
@@ -58,13 +58,13 @@ TEST(FileIO, FailuresRaiseTheFileMessages) {
   const FileDescriptor reader(ends[0]), writer(ends[1]);
   Bytes buffer(10);
   try {
-    ReadAll(writer.get(), buffer);
+    ReadAll(writer.Get(), buffer);
     ADD_FAILURE() << "read from the pipe's writing end";
   } catch (const EReadError& e) {
     EXPECT_EQ(e.Message(), file_messages::kReadError);
   }
   try {
-    WriteAll(reader.get(), buffer);
+    WriteAll(reader.Get(), buffer);
     ADD_FAILURE() << "wrote to the pipe's reading end";
   } catch (const EWriteError& e) {
     EXPECT_EQ(e.Message(), file_messages::kWriteError);

@@ -30,7 +30,7 @@ void Write(const std::string& path, const Bytes& bytes) {
 Bytes ReadThrough(FileWindow& window, const std::vector<std::size_t>& steps, std::size_t back) {
   Bytes out;
   std::uint64_t at = 0;
-  for (std::size_t i = 0; at < window.size(); ++i) {
+  for (std::size_t i = 0; at < window.Size(); ++i) {
     const std::size_t step = steps[i % steps.size()];
     const std::uint64_t from = at >= back && i % 2 ? at - back : at;
     const std::span<const std::uint8_t> bytes = window.Get(from, step + (at - from));
@@ -49,7 +49,7 @@ TEST(FileWindow, ShowsTheFileWhateverTheWindowAndTheSteps) {
   for (const std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, FileWindow::kDefaultCapacity})
     for (const auto& steps : {std::vector<std::size_t>{1}, {3, 500, 1}, {9000}, {100'000}}) {
       SCOPED_TRACE("window " + std::to_string(capacity) + ", first step " + std::to_string(steps[0]));
-      FileWindow window(fd.get(), file.size(), capacity);
+      FileWindow window(fd.Get(), file.size(), capacity);
       EXPECT_EQ(ReadThrough(window, steps, 2), file);
       EXPECT_TRUE(window.Get(file.size(), 10).empty());
     }
@@ -60,7 +60,7 @@ TEST(FileWindow, AFileShorterThanWhenOpenedShowsFewerBytes) {
   const Bytes file = NumberedBytes(10'000, 2);
   Write(folder / "file", Bytes(file.begin(), file.begin() + 6000));
   const FileDescriptor fd(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
-  FileWindow window(fd.get(), file.size(), 4096);
+  FileWindow window(fd.Get(), file.size(), 4096);
   EXPECT_EQ(window.Get(0, 100).size(), 100u);
   const std::span<const std::uint8_t> tail = window.Get(5000, 5000);
   EXPECT_EQ(Bytes(tail.begin(), tail.end()), Bytes(file.begin() + 5000, file.begin() + 6000));

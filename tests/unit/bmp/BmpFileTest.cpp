@@ -45,7 +45,7 @@ DecodedBmp DecodeFromDisk(const Bytes& file, std::size_t stored, std::size_t cap
   const ScratchFolder folder;
   WriteBytes(folder.Path() / "picture.bmp", Bytes(file.begin(), file.begin() + static_cast<long>(stored)));
   const FileDescriptor fd(::open((folder / "picture.bmp").c_str(), O_RDONLY | O_CLOEXEC));
-  FileWindow window(fd.get(), file.size(), capacity);
+  FileWindow window(fd.Get(), file.size(), capacity);
   return DecodeBmp(window);
 }
 

@@ -49,12 +49,12 @@ void Poke32(std::vector<std::uint8_t>& file, std::size_t offset, std::uint32_t v
 }
 
 void ExpectSamePixels(const PixelBuffer& got, const PixelBuffer& want, Pixel (*expect)(Pixel)) {
-  ASSERT_EQ(got.width(), want.width());
-  ASSERT_EQ(got.height(), want.height());
-  for (int y = 0; y < want.height(); ++y)
-    for (int x = 0; x < want.width(); ++x) {
-      const Pixel w = expect ? expect(want.at(x, y)) : want.at(x, y);
-      ASSERT_EQ(got.at(x, y), w) << "at (" << x << ", " << y << ")";
+  ASSERT_EQ(got.Width(), want.Width());
+  ASSERT_EQ(got.Height(), want.Height());
+  for (int y = 0; y < want.Height(); ++y)
+    for (int x = 0; x < want.Width(); ++x) {
+      const Pixel w = expect ? expect(want.At(x, y)) : want.At(x, y);
+      ASSERT_EQ(got.At(x, y), w) << "at (" << x << ", " << y << ")";
     }
 }
 

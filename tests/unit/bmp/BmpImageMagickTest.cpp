@@ -111,14 +111,14 @@ void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.name; }
 // Empty when ours has ImageMagick's red, green and blue (rgb: 3 bytes a pixel, rows top
 // first) in the top channelBits of each channel, else the first difference.
 std::string FirstDifference(const PixelBuffer& ours, const Bytes& rgb, const std::array<int, 3>& channelBits) {
-  if (rgb.size() != static_cast<std::size_t>(ours.width()) * ours.height() * 3)
+  if (rgb.size() != static_cast<std::size_t>(ours.Width()) * ours.Height() * 3)
     return "ImageMagick gave " + std::to_string(rgb.size()) + " bytes";
   const auto top = [](int bits) { return (0xFFu << (8 - bits)) & 0xFFu; };
   const Pixel levels = RgbPixel(top(channelBits[0]), top(channelBits[1]), top(channelBits[2])) & 0xFFFFFFu;
   const std::uint8_t* theirs = rgb.data();
-  for (int y = 0; y < ours.height(); ++y) {
-    const Pixel* row = ours.row(y);
-    for (int x = 0; x < ours.width(); ++x, theirs += 3) {
+  for (int y = 0; y < ours.Height(); ++y) {
+    const Pixel* row = ours.Row(y);
+    for (int x = 0; x < ours.Width(); ++x, theirs += 3) {
       const Pixel expected = RgbPixel(theirs[0], theirs[1], theirs[2]);
       if ((row[x] & levels) != (expected & levels)) {
         std::ostringstream why;
@@ -150,8 +150,8 @@ TEST_P(BmpFromImageMagick, DecodesAsImageMagickDoes) {
   }
   const DecodedBmp decoded = DecodeBmp(file);
   EXPECT_EQ(decoded.bitsPerPixel, c.bitsPerPixel);
-  ASSERT_EQ(decoded.pixels.width(), c.width);
-  ASSERT_EQ(decoded.pixels.height(), c.height);
+  ASSERT_EQ(decoded.pixels.Width(), c.width);
+  ASSERT_EQ(decoded.pixels.Height(), c.height);
   EXPECT_EQ(FirstDifference(decoded.pixels, ReadBytes(rgb), c.channelBits), "");
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Kind = Exception::Kind;
+using Kind = ExceptionKind;
 
 using namespace bmp_messages;
 using file_messages::kReadError;
@@ -142,7 +142,7 @@ TEST_P(BmpDamage, IsRejectedWithItsMessage) {
     FAIL() << "accepted";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), GetParam().message);
-    EXPECT_EQ(e.kind(), GetParam().kind);
+    EXPECT_EQ(e.Kind(), GetParam().kind);
   }
 }
 
@@ -222,8 +222,8 @@ TEST_P(BmpPaddedRows, PixelsPastTheRowEndAreDropped) {
   const Pixel colours[] = {RgbPixel(0, 0, 255), RgbPixel(255, 0, 0)};
   const auto& rows = GetParam().rows;
   PixelBuffer expected(static_cast<int>(std::strlen(rows[0])), static_cast<int>(rows.size()));
-  for (int y = 0; y < expected.height(); ++y)
-    for (int x = 0; x < expected.width(); ++x) expected.row(y)[x] = colours[rows[y][x] - '0'];
+  for (int y = 0; y < expected.Height(); ++y)
+    for (int x = 0; x < expected.Width(); ++x) expected.Row(y)[x] = colours[rows[y][x] - '0'];
   ExpectSamePixels(DecodeBmp(GetParam().file()).pixels, expected);
 }
 
@@ -236,8 +236,8 @@ TEST(BmpDamage, ExceptionKindsHaveTheirClasses) {
 
 TEST(BmpEmpty, ZeroByteFileIsAnEmptyPicture) {
   const DecodedBmp decoded = DecodeBmp({});
-  EXPECT_EQ(decoded.pixels.width(), 0);
-  EXPECT_EQ(decoded.pixels.height(), 0);
+  EXPECT_EQ(decoded.pixels.Width(), 0);
+  EXPECT_EQ(decoded.pixels.Height(), 0);
   EXPECT_EQ(decoded.bitsPerPixel, 0);
 }
 
@@ -257,7 +257,7 @@ TEST(BmpOpen, MissingOrUnreadableFileNamesTheFileAsPassed) {
 TEST(BmpOpen, ZeroByteFileLoadsEmpty) {
   const ScratchFolder folder;
   WriteBytes(folder.Path() / "empty.bmp", {});
-  EXPECT_TRUE(LoadBmpFile(folder / "empty.bmp").pixels.empty());
+  EXPECT_TRUE(LoadBmpFile(folder / "empty.bmp").pixels.Empty());
 }
 
 TEST(BmpOpen, FileLargerThanAnyPictureIsRejectedBeforeItIsRead) {

@@ -127,7 +127,7 @@ TEST_P(BmpWideRleRows, WhatFollowsAShortRunReplacesWhatItWrotePastItsEnd) {
   const auto draw = [&](int y, const Segments& segments) {
     int x = 0;
     for (const auto& [count, colour] : segments) {
-      std::fill_n(expected.row(y) + x, count, colours[colour]);
+      std::fill_n(expected.Row(y) + x, count, colours[colour]);
       x += count;
     }
     ASSERT_EQ(x, kWidth) << "the case's row " << y << " is not " << kWidth << " pixels wide";

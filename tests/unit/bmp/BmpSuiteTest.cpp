@@ -57,13 +57,13 @@ std::string Compare(const PixelBuffer& ours, const std::string& reference, int t
   const QImage ref = QImage(QString::fromStdString((kSuite / "ref" / reference).string()))
                          .convertToFormat(QImage::Format_ARGB32);
   if (ref.isNull()) return reference + " cannot be read";
-  if (ref.width() != ours.width() || ref.height() != ours.height())
+  if (ref.width() != ours.Width() || ref.height() != ours.Height())
     return reference + " has another size";
   for (int y = 0; y < ref.height(); ++y) {
     const auto* expected = reinterpret_cast<const QRgb*>(ref.constScanLine(y));
     for (int x = 0; x < ref.width(); ++x) {
       if (qAlpha(expected[x]) == 0) continue;  // no colour to compare with
-      const Pixel got = ours.at(x, y);
+      const Pixel got = ours.At(x, y);
       for (int shift : {16, 8, 0}) {
         const int a = static_cast<int>((got >> shift) & 0xFF);
         const int b = static_cast<int>((expected[x] >> shift) & 0xFF);
@@ -138,8 +138,8 @@ TEST_P(BmpSuite, DecodesToReferenceOrIsRejected) {
     default:
       if (!decoded) break;
       if (ReferenceNeedsColourProfile(f)) {
-        EXPECT_EQ(decoded->pixels.width(), 127);
-        EXPECT_EQ(decoded->pixels.height(), 64);
+        EXPECT_EQ(decoded->pixels.Width(), 127);
+        EXPECT_EQ(decoded->pixels.Height(), 64);
       } else {
         EXPECT_EQ(MatchAnyReference(f, *decoded), "") << f.description;
       }

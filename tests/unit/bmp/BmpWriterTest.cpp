@@ -34,7 +34,7 @@ PixelBuffer PictureWithColours(int width, int height, int colours) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const auto i = static_cast<std::uint32_t>((y * width + x) % colours);
-      pixels.row(y)[x] = RgbPixel(i * 37 % 256, i, 255 - i / 2);
+      pixels.Row(y)[x] = RgbPixel(i * 37 % 256, i, 255 - i / 2);
     }
   return pixels;
 }
@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, BmpRoundTrip, testing::ValuesIn(DirectCases()),
 
 TEST(BmpWriter, BottomLeftPixelComesFirstInFileByteOrder) {
   PixelBuffer picture(2, 2);
-  FillPixels(picture, picture.bounds(), RgbPixel(0, 0, 0));
-  picture.row(1)[0] = RgbPixel(0x11, 0x22, 0x33);
+  FillPixels(picture, picture.Bounds(), RgbPixel(0, 0, 0));
+  picture.Row(1)[0] = RgbPixel(0x11, 0x22, 0x33);
   const struct {
     int bits;
     Bytes first;

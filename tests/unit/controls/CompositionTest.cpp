@@ -34,7 +34,7 @@ class Composition : public ::testing::Test {
     TBitmap* bitmap = image->Picture->Bitmap;
     bitmap->SetSize(width, height);
     const TBitmap::PixelWriter pixels = bitmap->WritePixels();
-    FillPixels(*pixels, pixels->bounds(), colour);
+    FillPixels(*pixels, pixels->Bounds(), colour);
     return image;
   }
 
@@ -49,8 +49,8 @@ TEST_F(Composition, ShowPresentsTheWholeClientAreaInTheFormColour) {
   form->Show();
   ASSERT_EQ(host.backend.presentations.size(), 1u);
   EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(0, 0, 40, 30));
-  EXPECT_EQ(Screen().at(0, 0), PixelFromColor(ColorToRGB(clBtnFace)));
-  EXPECT_EQ(Screen().at(39, 29), PixelFromColor(ColorToRGB(clBtnFace)));
+  EXPECT_EQ(Screen().At(0, 0), PixelFromColor(ColorToRGB(clBtnFace)));
+  EXPECT_EQ(Screen().At(39, 29), PixelFromColor(ColorToRGB(clBtnFace)));
   EXPECT_TRUE(host.backend.windows[0].shown);
 }
 
@@ -58,10 +58,10 @@ TEST_F(Composition, LaterControlsArePaintedOverEarlierOnes) {
   AddImage(0, 0, 20, 20, kRed);
   AddImage(10, 10, 20, 20, kGreen);
   form->Show();
-  EXPECT_EQ(Screen().at(5, 5), kRed);
-  EXPECT_EQ(Screen().at(15, 15), kGreen);
-  EXPECT_EQ(Screen().at(25, 25), kGreen);
-  EXPECT_EQ(Screen().at(35, 5), kBackground);
+  EXPECT_EQ(Screen().At(5, 5), kRed);
+  EXPECT_EQ(Screen().At(15, 15), kGreen);
+  EXPECT_EQ(Screen().At(25, 25), kGreen);
+  EXPECT_EQ(Screen().At(35, 5), kBackground);
 }
 
 TEST_F(Composition, TransparentLeavesOutExactlyTheTransparentColour) {
@@ -69,19 +69,19 @@ TEST_F(Composition, TransparentLeavesOutExactlyTheTransparentColour) {
   TImage* top = AddImage(0, 0, 3, 1, kWhite);
   {
     const TBitmap::PixelWriter pixels = top->Picture->Bitmap->WritePixels();
-    pixels->row(0)[1] = kNearWhite;
-    pixels->row(0)[2] = kBlue;
+    pixels->Row(0)[1] = kNearWhite;
+    pixels->Row(0)[2] = kBlue;
   }
   top->Picture->Bitmap->TransparentColor = clWhite;
 
   form->Show();
-  EXPECT_EQ(Screen().at(0, 0), kWhite) << "opaque until Transparent is set";
+  EXPECT_EQ(Screen().At(0, 0), kWhite) << "opaque until Transparent is set";
 
   top->Transparent = true;
   host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 30, 20);
-  EXPECT_EQ(Screen().at(0, 0), kRed);
-  EXPECT_EQ(Screen().at(1, 0), kNearWhite);
-  EXPECT_EQ(Screen().at(2, 0), kBlue);
+  EXPECT_EQ(Screen().At(0, 0), kRed);
+  EXPECT_EQ(Screen().At(1, 0), kNearWhite);
+  EXPECT_EQ(Screen().At(2, 0), kBlue);
 }
 
 TEST_F(Composition, StretchScalesToTheBoundsOtherwiseDrawnUnscaledAndClipped) {
@@ -95,19 +95,19 @@ TEST_F(Composition, StretchScalesToTheBoundsOtherwiseDrawnUnscaledAndClipped) {
     bitmap->SetSize(2, 2);
     const TBitmap::PixelWriter pixels = bitmap->WritePixels();
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 2; ++x) pixels->row(y)[x] = quad[y][x];
+      for (int x = 0; x < 2; ++x) pixels->Row(y)[x] = quad[y][x];
   }
   stretched->Stretch = true;
   form->Show();
 
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
-      EXPECT_EQ(Screen().at(x, y), quad[y / 2][x / 2]) << x << "," << y;
-      EXPECT_EQ(Screen().at(10 + x, y), x < 2 && y < 2 ? quad[y][x] : kBackground) << x << "," << y;
+      EXPECT_EQ(Screen().At(x, y), quad[y / 2][x / 2]) << x << "," << y;
+      EXPECT_EQ(Screen().At(10 + x, y), x < 2 && y < 2 ? quad[y][x] : kBackground) << x << "," << y;
     }
-  EXPECT_EQ(Screen().at(20, 0), kRed);
-  EXPECT_EQ(Screen().at(21, 0), kBackground);
-  EXPECT_EQ(Screen().at(20, 1), kBackground);
+  EXPECT_EQ(Screen().At(20, 0), kRed);
+  EXPECT_EQ(Screen().At(21, 0), kBackground);
+  EXPECT_EQ(Screen().At(20, 1), kBackground);
 }
 
 TEST_F(Composition, AControlWithoutAPictureDrawsNothing) {
@@ -116,7 +116,7 @@ TEST_F(Composition, AControlWithoutAPictureDrawsNothing) {
   empty->SetBounds(0, 0, 10, 10);
   empty->Parent = form;
   form->Show();
-  EXPECT_EQ(Screen().at(5, 5), kRed);
+  EXPECT_EQ(Screen().At(5, 5), kRed);
   EXPECT_EQ(empty->Picture->Graphic(), nullptr);
 }
 
@@ -140,10 +140,10 @@ TEST_F(Composition, MovingAControlRecomposesTheAreaLeftAndTheAreaCovered) {
   host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 39, 29);
   ASSERT_EQ(host.backend.presentations.size(), shown + 1);
   EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(7, 8, 25, 15));
-  EXPECT_EQ(Screen().at(22, 12), kBackground);  // the area left
-  EXPECT_EQ(Screen().at(7, 8), kGreen);         // the area covered, over the red control
-  EXPECT_EQ(Screen().at(6, 8), kRed);         // outside the invalid area: not recomposed
-  EXPECT_EQ(Screen().at(8, 14), kBlue);        // inside it: recomposed
+  EXPECT_EQ(Screen().At(22, 12), kBackground);  // the area left
+  EXPECT_EQ(Screen().At(7, 8), kGreen);         // the area covered, over the red control
+  EXPECT_EQ(Screen().At(6, 8), kRed);         // outside the invalid area: not recomposed
+  EXPECT_EQ(Screen().At(8, 14), kBlue);        // inside it: recomposed
 }
 
 TEST_F(Composition, DrawingIntoTheCanvasRecomposesOnlyTheControl) {
@@ -160,29 +160,29 @@ TEST_F(Composition, DrawingIntoTheCanvasRecomposesOnlyTheControl) {
   EXPECT_EQ(bitmap->Width(), 8);
   EXPECT_EQ(bitmap->Height(), 4);
   EXPECT_EQ(bitmap->PixelFormat(), pfDevice);
-  EXPECT_EQ(bitmap->Pixels().at(7, 3), kWhite);
+  EXPECT_EQ(bitmap->Pixels().At(7, 3), kWhite);
 
   canvas->Brush->Color = clBlue;
   canvas->FillRect(Rect(0, 0, 2, 2));
   host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 39, 29);
   ASSERT_EQ(host.backend.presentations.size(), shown + 1);
   EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(5, 6, 13, 10));
-  EXPECT_EQ(Screen().at(5, 6), kBlue);
-  EXPECT_EQ(Screen().at(7, 6), kWhite);
-  EXPECT_EQ(Screen().at(4, 6), kBackground);
+  EXPECT_EQ(Screen().At(5, 6), kBlue);
+  EXPECT_EQ(Screen().At(7, 6), kWhite);
+  EXPECT_EQ(Screen().At(4, 6), kBackground);
 }
 
 TEST_F(Composition, PartsOutsideTheClientAreaAreLeftOut) {
   AddImage(-5, -5, 10, 10, kRed);
   AddImage(35, 25, 10, 10, kGreen);
   form->Show();
-  EXPECT_EQ(Screen().at(4, 4), kRed);
-  EXPECT_EQ(Screen().at(5, 5), kBackground);
-  EXPECT_EQ(Screen().at(39, 29), kGreen);
+  EXPECT_EQ(Screen().At(4, 4), kRed);
+  EXPECT_EQ(Screen().At(5, 5), kBackground);
+  EXPECT_EQ(Screen().At(39, 29), kGreen);
   form->Controls(1)->Left = 50;  // moved out entirely: only the part inside is recomposed
   host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 0, 0);
   EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(35, 25, 40, 30));
-  EXPECT_EQ(Screen().at(39, 29), kBackground);
+  EXPECT_EQ(Screen().At(39, 29), kBackground);
 }
 
 TEST_F(Composition, ExtremeBoundsAreLimitedInsteadOfOverflowing) {
@@ -191,7 +191,7 @@ TEST_F(Composition, ExtremeBoundsAreLimitedInsteadOfOverflowing) {
   form->Show();
   host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 1, 1);
   EXPECT_EQ(far->BoundsRect(), Bounds(1 << 29, -(1 << 29), 105, 105));
-  EXPECT_EQ(Screen().at(0, 0), kBackground);
+  EXPECT_EQ(Screen().At(0, 0), kBackground);
 }
 
 }  // namespace

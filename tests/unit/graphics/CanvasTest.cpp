@@ -14,7 +14,7 @@ std::string Picture(const TBitmap& bmp) {
   for (int y = 0; y < bmp.Height; ++y) {
     if (y) s += '|';
     for (int x = 0; x < bmp.Width; ++x) {
-      switch (ColorFromPixel(bmp.Pixels().at(x, y))) {
+      switch (ColorFromPixel(bmp.Pixels().At(x, y))) {
         case clWhite: s += 'W'; break;
         case clRed: s += 'R'; break;
         case clBlue: s += 'B'; break;
@@ -118,18 +118,18 @@ TEST(StretchBlt, HalftoneAveragesAndEqualSizesCopyOneToOne) {
   src.SetSize(2, 1);
   {
     const TBitmap::PixelWriter pixels = src.WritePixels();
-    pixels->row(0)[0] = RgbPixel(0, 0, 0);
-    pixels->row(0)[1] = RgbPixel(200, 100, 50);
+    pixels->Row(0)[0] = RgbPixel(0, 0, 0);
+    pixels->Row(0)[1] = RgbPixel(200, 100, 50);
   }
   dst.SetSize(1, 1);
   SetStretchBltMode(dst.Canvas->Handle, HALFTONE);
   dst.Canvas->CopyRect(Rect(0, 0, 1, 1), src.Canvas, Rect(0, 0, 2, 1));
-  EXPECT_EQ(dst.Pixels().at(0, 0), RgbPixel(100, 50, 25));
+  EXPECT_EQ(dst.Pixels().At(0, 0), RgbPixel(100, 50, 25));
 
   dst.SetSize(2, 1);
   dst.Canvas->CopyRect(Rect(0, 0, 2, 1), src.Canvas, Rect(0, 0, 2, 1));
-  EXPECT_EQ(dst.Pixels().at(0, 0), src.Pixels().at(0, 0));
-  EXPECT_EQ(dst.Pixels().at(1, 0), src.Pixels().at(1, 0));
+  EXPECT_EQ(dst.Pixels().At(0, 0), src.Pixels().At(0, 0));
+  EXPECT_EQ(dst.Pixels().At(1, 0), src.Pixels().At(1, 0));
 }
 
 TEST(Bitmap, TransparencySettingsAndAssign) {
@@ -160,7 +160,7 @@ class FakeScreen : public ScreenDevice {
   void ReadScreen(const TRect& r, PixelBuffer& dst) override {
     ++reads;
     for (int y = 0; y < r.Height(); ++y)
-      for (int x = 0; x < r.Width(); ++x) dst.row(y)[x] = 0xFF000000u | ((r.Left + x) + (r.Top + y) * 1000);
+      for (int x = 0; x < r.Width(); ++x) dst.Row(y)[x] = 0xFF000000u | ((r.Left + x) + (r.Top + y) * 1000);
   }
   int BitsPerPixel() const override { return 16; }
   int reads = 0;
@@ -181,8 +181,8 @@ TEST(ScreenDC, CopiesScreenRectangleIntoBitmapAndCountsContexts) {
     capture.Height = 2;
     EXPECT_EQ(capture.SaveBitsPerPixel(), 16);  // the display's format
     capture.Canvas->CopyRect(Rect(0, 0, 3, 2), &screenCanvas, Rect(10, 20, 13, 22));
-    EXPECT_EQ(capture.Pixels().at(0, 0), 0xFF000000u | 20010);
-    EXPECT_EQ(capture.Pixels().at(2, 1), 0xFF000000u | 21012);
+    EXPECT_EQ(capture.Pixels().At(0, 0), 0xFF000000u | 20010);
+    EXPECT_EQ(capture.Pixels().At(2, 1), 0xFF000000u | 21012);
   }
   EXPECT_EQ(ReleaseDC(desktop, dc), 1);
   EXPECT_EQ(OutstandingScreenDCs(), 0);

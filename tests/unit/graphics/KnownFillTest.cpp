@@ -41,7 +41,7 @@ TEST(BitmapFill, AWholeFillChangesNothingOnlyWhereEveryPixelIsKnownToHaveItsColo
   int changes = 0;
   bitmap.OnChange = [&changes] { ++changes; };
   // Reading through the const pixels leaves what is known as it is.
-  const auto at = [](const TBitmap& b, int x, int y) { return b.Pixels().at(x, y); };
+  const auto at = [](const TBitmap& b, int x, int y) { return b.Pixels().At(x, y); };
   // The number of changes a fill raises.
   const auto fill = [&changes](TBitmap& b, TColor colour, const TRect& r) {
     changes = 0;
@@ -64,7 +64,7 @@ TEST(BitmapFill, AWholeFillChangesNothingOnlyWhereEveryPixelIsKnownToHaveItsColo
   copy.OnChange = [&changes] { ++changes; };
   EXPECT_EQ(fill(copy, clRed, Rect(0, 0, 4, 3)), 0);
   const int before = changes;
-  copy.WritePixels()->row(2)[3] = kBlue;
+  copy.WritePixels()->Row(2)[3] = kBlue;
   EXPECT_EQ(changes, before + 1) << "the writer's end raises OnChange";
   EXPECT_EQ(fill(copy, clRed, Rect(0, 0, 4, 3)), 1);
   EXPECT_EQ(at(copy, 3, 2), kRed);

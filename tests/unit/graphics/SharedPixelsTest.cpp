@@ -17,16 +17,16 @@ void Numbered(TBitmap& bitmap) {
   bitmap.SetSize(3, 2);
   const TBitmap::PixelWriter pixels = bitmap.WritePixels();
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) pixels->row(y)[x] = RgbPixel(10 * x, 10 * y, 7);
+    for (int x = 0; x < 3; ++x) pixels->Row(y)[x] = RgbPixel(10 * x, 10 * y, 7);
 }
 
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
   const PixelBuffer& pa = std::as_const(a).Pixels();
   const PixelBuffer& pb = std::as_const(b).Pixels();
-  if (pa.width() != pb.width() || pa.height() != pb.height()) return false;
-  for (int y = 0; y < pa.height(); ++y)
-    for (int x = 0; x < pa.width(); ++x)
-      if (pa.at(x, y) != pb.at(x, y)) return false;
+  if (pa.Width() != pb.Width() || pa.Height() != pb.Height()) return false;
+  for (int y = 0; y < pa.Height(); ++y)
+    for (int x = 0; x < pa.Width(); ++x)
+      if (pa.At(x, y) != pb.At(x, y)) return false;
   return true;
 }
 
@@ -42,7 +42,7 @@ TEST(SharedPixels, WritingEitherBitmapLeavesTheOtherAsItWas) {
       {"fill of the whole bitmap", [](TBitmap& b) { b.Canvas->FillRect(Rect(0, 0, 3, 2)); }},
       {"fill of a part", [](TBitmap& b) { b.Canvas->FillRect(Rect(1, 0, 2, 1)); }},
       {"copy into a part", [&](TBitmap& b) { b.Canvas->CopyRect(Rect(0, 1, 2, 2), other.Canvas, Rect(0, 0, 2, 1)); }},
-      {"direct write", [](TBitmap& b) { b.WritePixels()->row(0)[0] = kRed; }},
+      {"direct write", [](TBitmap& b) { b.WritePixels()->Row(0)[0] = kRed; }},
       {"new size", [](TBitmap& b) { b.SetSize(4, 2); }},
   };
   for (const auto& w : writes) {
