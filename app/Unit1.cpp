@@ -22,9 +22,7 @@ bool AnyButtonHeld(const TShiftState& shift) {
   return shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
 }
 
-TRect BoundsOf(const TImage* image) {
-  return Bounds(image->Left, image->Top, image->Width, image->Height);
-}
+TRect BoundsOf(const TImage* image) { return Bounds(image->Left, image->Top, image->Width, image->Height); }
 
 TRect WholeLayer(const TImage* image) { return Rect(0, 0, image->Width, image->Height); }
 
@@ -39,20 +37,19 @@ void ResetDragState() {
 std::string_view TForm1::Description() { return kUnit1FormDescription; }
 
 const PublishedTable<TForm1>& TForm1::Published() {
-  static const PublishedTable<TForm1> table =
-      PublishedTable<TForm1>()
-          .Member("Image1", &TForm1::Image1)
-          .Member("Image2", &TForm1::Image2)
-          .Member("Image3", &TForm1::Image3)
-          .Member("Button1", &TForm1::Button1)
-          .Member("Image4", &TForm1::Image4)
-          .Member("Image5", &TForm1::Image5)
-          .Handler("FormCreate", &TForm1::FormCreate)
-          .Handler("FormDestroy", &TForm1::FormDestroy)
-          .Handler("Image2MouseDown", &TForm1::Image2MouseDown)
-          .Handler("Image2MouseMove", &TForm1::Image2MouseMove)
-          .Handler("Image2MouseUp", &TForm1::Image2MouseUp)
-          .Handler("Button1Click", &TForm1::Button1Click);
+  static const PublishedTable<TForm1> table = PublishedTable<TForm1>()
+                                                  .Member("Image1", &TForm1::Image1)
+                                                  .Member("Image2", &TForm1::Image2)
+                                                  .Member("Image3", &TForm1::Image3)
+                                                  .Member("Button1", &TForm1::Button1)
+                                                  .Member("Image4", &TForm1::Image4)
+                                                  .Member("Image5", &TForm1::Image5)
+                                                  .Handler("FormCreate", &TForm1::FormCreate)
+                                                  .Handler("FormDestroy", &TForm1::FormDestroy)
+                                                  .Handler("Image2MouseDown", &TForm1::Image2MouseDown)
+                                                  .Handler("Image2MouseMove", &TForm1::Image2MouseMove)
+                                                  .Handler("Image2MouseUp", &TForm1::Image2MouseUp)
+                                                  .Handler("Button1Click", &TForm1::Button1Click);
   return table;
 }
 
@@ -100,15 +97,13 @@ void TForm1::FormDestroy(TObject* /*Sender*/) {
   ForeBitmap.reset();
 }
 
-void TForm1::Image2MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/,
-                             int X, int Y) {
+void TForm1::Image2MouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/, int X, int Y) {
   Dragging = true;
   StartX = X;
   StartY = Y;
 }
 
-void TForm1::Image2MouseUp(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/,
-                           int /*X*/, int /*Y*/) {
+void TForm1::Image2MouseUp(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/, int /*X*/, int /*Y*/) {
   Dragging = false;
 }
 
@@ -122,18 +117,17 @@ void TForm1::Image2MouseMove(TObject* /*Sender*/, TShiftState Shift, int X, int 
     const int dy = Y - StartY;
     const TRect client = ClientRect;
 
-    const AxisStep horizontal = StepAxis(Image2->Left, Image2->Width, dx, client.Left,
-                                         client.Right, Image1->Left, Image1->Width);
+    const AxisStep horizontal =
+        StepAxis(Image2->Left, Image2->Width, dx, client.Left, client.Right, Image1->Left, Image1->Width);
     Image2->Left = horizontal.position;
     HorzOverlap = horizontal.state;
-    const AxisStep vertical = StepAxis(Image2->Top, Image2->Height, dy, client.Top,
-                                       client.Bottom, Image1->Top, Image1->Height);
+    const AxisStep vertical =
+        StepAxis(Image2->Top, Image2->Height, dy, client.Top, client.Bottom, Image1->Top, Image1->Height);
     Image2->Top = vertical.position;
     VertOverlap = vertical.state;
 
-    const CopyPlacement place = PlaceWrapCopies(HorzOverlap, VertOverlap,
-                                                TPoint(Image2->Left, Image2->Top),
-                                                Image1->Width, Image1->Height);
+    const CopyPlacement place =
+        PlaceWrapCopies(HorzOverlap, VertOverlap, TPoint(Image2->Left, Image2->Top), Image1->Width, Image1->Height);
     Image3->Left = place.horizontal.x;
     Image3->Top = place.horizontal.y;
     Image4->Left = place.vertical.x;
@@ -157,19 +151,16 @@ void TForm1::Image2MouseMove(TObject* /*Sender*/, TShiftState Shift, int X, int 
                                 {Image5, Layer::Diagonal, BoundsOf(Image5)}};
   for (const LayerToDraw& layer : layers) {
     TCanvas* const canvas = layer.image->Canvas;
-    const bool parked =
-        layer.kind != Layer::Foreground && !CopyPlaced(layer.kind, HorzOverlap, VertOverlap);
+    const bool parked = layer.kind != Layer::Foreground && !CopyPlaced(layer.kind, HorzOverlap, VertOverlap);
     TRect overlap;
     if (parked) {
       canvas->FillRect(WholeLayer(layer.image));
     } else if (IntersectRect(overlap, back, layer.bounds)) {
       canvas->FillRect(WholeLayer(layer.image));
-      if (const auto visible =
-              VisiblePart(layer.kind, HorzOverlap, VertOverlap, overlap, layer.bounds))
+      if (const auto visible = VisiblePart(layer.kind, HorzOverlap, VertOverlap, overlap, layer.bounds))
         canvas->CopyRect(*visible, ForeBitmap->Canvas, *visible);
     } else if (layer.kind == Layer::Foreground) {
-      canvas->CopyRect(WholeLayer(layer.image), ForeBitmap->Canvas,
-                       Rect(0, 0, ForeBitmap->Width, ForeBitmap->Height));
+      canvas->CopyRect(WholeLayer(layer.image), ForeBitmap->Canvas, Rect(0, 0, ForeBitmap->Width, ForeBitmap->Height));
     } else {
       canvas->FillRect(WholeLayer(layer.image));
     }
@@ -208,8 +199,7 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
   SetStretchBltMode(capture->Canvas->Handle, HALFTONE);
 
   const TPoint topLeft = Form1->ClientToScreen(TPoint(Image1->Left, Image1->Top));
-  const TPoint bottomRight = Form1->ClientToScreen(
-      TPoint(Image1->Left + Image1->Width, Image1->Top + Image1->Height));
+  const TPoint bottomRight = Form1->ClientToScreen(TPoint(Image1->Left + Image1->Width, Image1->Top + Image1->Height));
   capture->Canvas->CopyRect(Rect(0, 0, capture->Width, capture->Height), screenCanvas.get(),
                             Rect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y));
   capture->SaveToFile("merge.bmp");

@@ -8,8 +8,7 @@ OverlapState ClassifySpan(int p, int s, int q, int t) {
   return 0;
 }
 
-AxisStep StepAxis(int start, int length, int delta, int clientStart, int clientEnd, int backStart,
-                  int backLength) {
+AxisStep StepAxis(int start, int length, int delta, int clientStart, int clientEnd, int backStart, int backLength) {
   const int proposed = start + delta;
   if (proposed < clientStart) return {clientStart, 2};
   if (proposed + length > clientEnd) return {clientEnd - length, 2};
@@ -32,8 +31,7 @@ bool CopyPlaced(Layer copy, OverlapState h, OverlapState v) {
   return false;
 }
 
-CopyPlacement PlaceWrapCopies(OverlapState h, OverlapState v, TPoint foreground, int backWidth,
-                              int backHeight) {
+CopyPlacement PlaceWrapCopies(OverlapState h, OverlapState v, TPoint foreground, int backWidth, int backHeight) {
   const int dx = h == -1 ? backWidth : -backWidth;
   const int dy = v == -1 ? backHeight : -backHeight;
   const TPoint parked(0, 0);

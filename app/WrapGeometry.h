@@ -24,8 +24,7 @@ struct AxisStep {
   int position;
   OverlapState state;
 };
-AxisStep StepAxis(int start, int length, int delta, int clientStart, int clientEnd, int backStart,
-                  int backLength);
+AxisStep StepAxis(int start, int length, int delta, int clientStart, int clientEnd, int backStart, int backLength);
 
 // The four foreground layers, which differ in how their visible part is measured.
 enum class Layer { Foreground, Horizontal, Vertical, Diagonal };
@@ -42,8 +41,7 @@ struct CopyPlacement {
   TPoint vertical;
   TPoint diagonal;
 };
-CopyPlacement PlaceWrapCopies(OverlapState h, OverlapState v, TPoint foreground, int backWidth,
-                              int backHeight);
+CopyPlacement PlaceWrapCopies(OverlapState h, OverlapState v, TPoint foreground, int backWidth, int backHeight);
 
 // The part of a layer (in its own coordinates, which are also the foreground picture's) that
 // lies over the background, given its overlap I with the background (client coordinates,

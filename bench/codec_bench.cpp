@@ -4,16 +4,16 @@
 // mapped), allocating and filling an output picture as the bound for producing fresh
 // pixels, and fwrite of the file's byte count for the writer. Files are built in memory
 // at 4096 x 4096.
-#include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <QImage>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#include <QImage>
 
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
@@ -156,8 +156,8 @@ void DecodeStb(benchmark::State& state, const Bytes& file) {
 // indexed picture, so the conversion is part of getting pixels).
 void DecodeQImage(benchmark::State& state, const Bytes& file) {
   for (auto _ : state) {
-    const QImage image = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP")
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP").convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) state.SkipWithError("QImage cannot read the file");
     benchmark::DoNotOptimize(image.constBits());
   }

@@ -13,9 +13,10 @@
 //  load: creating the main window from its form description, FormCreate reading both
 //    pictures included. Peer: reading the two files' bytes.
 // Each "ours" case also reports the allocations it makes per iteration.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
@@ -37,8 +38,8 @@ template <class Body>
 void Counted(benchmark::State& state, Body body) {
   const std::uint64_t before = AllocationCount();
   for (auto _ : state) body();
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void Moves(benchmark::State& state, const Scenario* scenario, bool dragging, bool presented) {
@@ -128,7 +129,8 @@ std::size_t ReadWhole(const char* name) {
 void ReadFiles(benchmark::State& state, const Scenario* scenario) {
   FreshDemoFor(*scenario);  // the current directory holds the two pictures
   for (auto _ : state) {
-    if (ReadWhole("back.bmp") == 0 || ReadWhole("fore.bmp") == 0) return state.SkipWithError("cannot read the pictures");
+    if (ReadWhole("back.bmp") == 0 || ReadWhole("fore.bmp") == 0)
+      return state.SkipWithError("cannot read the pictures");
   }
 }
 
@@ -144,10 +146,10 @@ int main(int argc, char** argv) {
   // Scenarios live as long as main: the benchmarks refer to them.
   static const Scenario scenarios[] = {
       {"360x280+140x110", [=] { return samples / "back.bmp"; }, [=] { return samples / "fore.bmp"; }, true},
-      {"4096x4096+1024x1024", [] { return BackgroundFile(4096, 4096); },
-       [] { return ForegroundFile(1024, 1024); }, false},
-      {"8000x8000+1024x1024", [] { return BackgroundFile(8000, 8000); },
-       [] { return ForegroundFile(1024, 1024); }, false},
+      {"4096x4096+1024x1024", [] { return BackgroundFile(4096, 4096); }, [] { return ForegroundFile(1024, 1024); },
+       false},
+      {"8000x8000+1024x1024", [] { return BackgroundFile(8000, 8000); }, [] { return ForegroundFile(1024, 1024); },
+       false},
   };
   for (const Scenario& s : scenarios) {
     const Scenario* const p = &s;

@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+
 #include <array>
 #include <cstdio>
 
@@ -95,8 +96,7 @@ class DragWidget : public QWidget {
     const bool hWraps = h_ == -1 || h_ == 1, vWraps = v_ == -1 || v_ == 1;
     const int dx = h_ == -1 ? back_.width() : -back_.width();
     const int dy = v_ == -1 ? back_.height() : -back_.height();
-    return {QRect(foreAt_, size),
-            hWraps && v_ != 2 ? QRect(foreAt_ + QPoint(dx, 0), size) : QRect(),
+    return {QRect(foreAt_, size), hWraps && v_ != 2 ? QRect(foreAt_ + QPoint(dx, 0), size) : QRect(),
             vWraps && h_ != 2 ? QRect(foreAt_ + QPoint(0, dy), size) : QRect(),
             hWraps && vWraps ? QRect(foreAt_ + QPoint(dx, dy), size) : QRect()};
   }

@@ -95,8 +95,10 @@ void RunDemo(DemoHarness& demo) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::string fuzzed = QUENMARK_FUZZ_PICTURE;
   // A valid picture with white in it, for the place the input does not take.
-  if (fuzzed == "back.bmp") Demo().WritePicture("fore.bmp", NumberedPictureWithWhite(16, 12, 1));
-  else Demo().WritePicture("back.bmp", NumberedPictureWithWhite(40, 30, 2));
+  if (fuzzed == "back.bmp")
+    Demo().WritePicture("fore.bmp", NumberedPictureWithWhite(16, 12, 1));
+  else
+    Demo().WritePicture("back.bmp", NumberedPictureWithWhite(40, 30, 2));
   return 0;
 }
 

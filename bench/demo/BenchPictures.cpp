@@ -19,8 +19,8 @@ class PictureFolder {
   fs::path File(char kind, int width, int height, Draw draw) {
     const auto key = std::make_tuple(kind, width, height);
     if (const auto it = files_.find(key); it != files_.end()) return it->second;
-    const fs::path file = folder_.Path() / (std::string(1, kind) + std::to_string(width) + "x" +
-                                   std::to_string(height) + ".bmp");
+    const fs::path file =
+        folder_.Path() / (std::string(1, kind) + std::to_string(width) + "x" + std::to_string(height) + ".bmp");
     PixelBuffer pixels(width, height);
     std::uint32_t state = static_cast<std::uint32_t>(width * 31 + height) | 1u;
     for (int y = 0; y < height; ++y) {

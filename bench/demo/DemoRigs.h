@@ -24,7 +24,7 @@ class BenchDesktop : public backend::HeadlessBackend {
 // Two picture files and whether a mouse can reach the foreground layer: one beside a
 // background larger than the client area starts outside it.
 struct Scenario {
-  std::string name;  // "360x280+140x110": background + foreground
+  std::string name;                             // "360x280+140x110": background + foreground
   std::function<std::filesystem::path()> back;  // made on first use: large files take a while
   std::function<std::filesystem::path()> fore;
   bool reachable = true;

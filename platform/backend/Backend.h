@@ -84,8 +84,8 @@ class Backend : public ScreenDevice {
   virtual int PixelsPerInch() const = 0;
 
   // A native push button, a child window above everything the client image shows.
-  virtual ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
-                                const FontSpec& font, bool focused) = 0;
+  virtual ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption, const FontSpec& font,
+                                bool focused) = 0;
   virtual void SetButtonBounds(ButtonId button, const TRect& bounds) = 0;
   virtual void SetButtonCaption(ButtonId button, const std::string& caption) = 0;
   virtual void DestroyButton(ButtonId button) = 0;

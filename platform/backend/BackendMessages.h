@@ -14,8 +14,6 @@ inline constexpr char kInvalidHandle[] = "Invalid window handle";
 inline constexpr char kDisplayNotSet[] = "cannot open a display (DISPLAY is not set)";
 
 // No display to open: no server answers at DISPLAY.
-inline std::string DisplayUnreachable(const std::string& display) {
-  return "cannot open display \"" + display + "\"";
-}
+inline std::string DisplayUnreachable(const std::string& display) { return "cannot open display \"" + display + "\""; }
 
 }  // namespace backend_messages

@@ -135,8 +135,7 @@ void WriteInPlace(FileDescriptor fd, std::uint64_t size, const std::function<voi
     if (result != 0 && errno != EOPNOTSUPP) ThrowWriteError();
   }
   write(fd.Get());
-  if (::ftruncate(fd.Get(), static_cast<off_t>(size)) != 0 || ::fsync(fd.Get()) != 0 || !fd.Close())
-    ThrowWriteError();
+  if (::ftruncate(fd.Get(), static_cast<off_t>(size)) != 0 || ::fsync(fd.Get()) != 0 || !fd.Close()) ThrowWriteError();
 }
 
 }  // namespace

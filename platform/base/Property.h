@@ -22,11 +22,7 @@ class Property {
     return *this;
   }
   // Member access for properties that hold pointers: `Image1->Canvas->FillRect(...)`.
-  T operator->() const
-    requires std::is_pointer_v<T>
-  {
-    return (owner_->*Get)();
-  }
+  T operator->() const requires std::is_pointer_v<T> { return (owner_->*Get)(); }
 
  private:
   Owner* owner_;
@@ -42,11 +38,7 @@ class ReadOnlyProperty {
 
   operator T() const { return (owner_->*Get)(); }
   T operator()() const { return (owner_->*Get)(); }
-  T operator->() const
-    requires std::is_pointer_v<T>
-  {
-    return (owner_->*Get)();
-  }
+  T operator->() const requires std::is_pointer_v<T> { return (owner_->*Get)(); }
 
  private:
   Owner* owner_;

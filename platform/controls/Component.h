@@ -35,8 +35,7 @@ class TComponent : public TObject {
   int ComponentCount() const { return static_cast<int>(owned_.size()); }
   TComponent* Components(int index) const { return owned_.at(static_cast<std::size_t>(index)); }
   TComponent* FindComponent(const std::string& name) const {
-    const auto it = std::find_if(owned_.begin(), owned_.end(),
-                                 [&](const TComponent* c) { return c->name_ == name; });
+    const auto it = std::find_if(owned_.begin(), owned_.end(), [&](const TComponent* c) { return c->name_ == name; });
     return it == owned_.end() ? nullptr : *it;
   }
 

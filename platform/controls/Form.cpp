@@ -1,10 +1,10 @@
+#include "controls/Form.h"
+
 #include <algorithm>
 
-#include "controls/Form.h"
 #include "base/Exception.h"
 
-TForm::TForm(TComponent* Owner)
-    : TComponent(Owner), host_(FindHost(Owner)), font_(std::make_unique<TFont>()) {}
+TForm::TForm(TComponent* Owner) : TComponent(Owner), host_(FindHost(Owner)), font_(std::make_unique<TFont>()) {}
 
 TForm::~TForm() {
   destroying_ = true;
@@ -72,8 +72,7 @@ void TForm::HandleNeeded() {
   spec.clientHeight = clientHeight_;
   spec.fixedSize = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
   // Minimise and maximise boxes come with the system menu on the ordinary frames only.
-  const bool boxes = borderIcons_.Contains(biSystemMenu) &&
-                     (borderStyle_ == bsSingle || borderStyle_ == bsSizeable);
+  const bool boxes = borderIcons_.Contains(biSystemMenu) && (borderStyle_ == bsSingle || borderStyle_ == bsSizeable);
   spec.minimizeBox = boxes && borderIcons_.Contains(biMinimize);
   spec.maximizeBox = boxes && borderIcons_.Contains(biMaximize);
   window_ = WindowSystem().CreateWindow(spec, this);
@@ -81,13 +80,11 @@ void TForm::HandleNeeded() {
   // The visible native control first in tab order has the focus.
   TWinControl* focused = nullptr;
   for (const Child& child : controls_) {
-    if (child.windowed && child.control->Visible() &&
-        (!focused || child.windowed->TabOrder() < focused->TabOrder()))
+    if (child.windowed && child.control->Visible() && (!focused || child.windowed->TabOrder() < focused->TabOrder()))
       focused = child.windowed;
   }
   for (const Child& child : controls_) {
-    if (child.windowed && child.control->Visible())
-      CreateNativeHandle(*child.windowed, child.windowed == focused);
+    if (child.windowed && child.control->Visible()) CreateNativeHandle(*child.windowed, child.windowed == focused);
   }
   Invalidate();
 }
@@ -146,8 +143,8 @@ void TForm::InsertControl(Badge<TControl>, TControl* control) {
 void TForm::RemoveControl(Badge<TControl>, TControl* control) {
   // Called from TControl's destructor too, when the derived parts are gone: only the
   // TControl part of the control is used here.
-  const auto it = std::find_if(controls_.begin(), controls_.end(),
-                               [control](const Child& c) { return c.control == control; });
+  const auto it =
+      std::find_if(controls_.begin(), controls_.end(), [control](const Child& c) { return c.control == control; });
   if (it == controls_.end()) return;
   if (!destroying_ && it->Painted()) Invalidate(control->BoundsRect);
   if (capture_ == control) capture_ = nullptr;
@@ -155,8 +152,7 @@ void TForm::RemoveControl(Badge<TControl>, TControl* control) {
 }
 
 bool TForm::Contains(const TControl* control) const {
-  return std::any_of(controls_.begin(), controls_.end(),
-                     [control](const Child& c) { return c.control == control; });
+  return std::any_of(controls_.begin(), controls_.end(), [control](const Child& c) { return c.control == control; });
 }
 
 void TForm::ButtonClicked(backend::ButtonId button) {

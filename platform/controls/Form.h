@@ -12,12 +12,12 @@
 #include "base/Badge.h"
 #include "base/Property.h"
 #include "base/Set.h"
-#include "controls/WinControl.h"
 #include "controls/Component.h"
 #include "controls/Control.h"
 #include "controls/Font.h"
 #include "controls/FormHost.h"
 #include "controls/Mouse.h"
+#include "controls/WinControl.h"
 #include "graphics/DirtyRegion.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/Types.h"
@@ -193,13 +193,13 @@ class TForm : public TComponent, private backend::WindowListener {
   int pixelsPerInch_ = backend::kDefaultPixelsPerInch;
   int textHeight_ = 13;
 
-  std::vector<Child> controls_;     // creation order
+  std::vector<Child> controls_;  // creation order
   std::optional<backend::WindowId> window_;
   bool shown_ = false;
   bool destroying_ = false;
-  TControl* capture_ = nullptr;     // holds the mouse from a left press to the left release
-  PixelBuffer buffer_;              // the client image, kept across events
-  DirtyRegion invalid_;             // what changed since the last present, in the client area
+  TControl* capture_ = nullptr;  // holds the mouse from a left press to the left release
+  PixelBuffer buffer_;           // the client image, kept across events
+  DirtyRegion invalid_;          // what changed since the last present, in the client area
 };
 
 template <class F>

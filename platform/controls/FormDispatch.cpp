@@ -39,8 +39,7 @@ void TForm::MouseEvent(const backend::MouseInput& input) {
   // A left press while the capture is held means its release never arrived (the window
   // system kept it, say): the stale capture ends before the press is routed, so that the
   // press goes where it lands.
-  if (input.action == backend::MouseAction::Press && input.button == backend::MouseButton::Left)
-    capture_ = nullptr;
+  if (input.action == backend::MouseAction::Press && input.button == backend::MouseButton::Left) capture_ = nullptr;
   const MouseTarget target = MouseTargetAt(TPoint(input.x, input.y));
   if (target.control) {
     const TShiftState shift = ShiftFromState(input.state);

@@ -33,8 +33,7 @@ void TForm::FillBackground(const TRect& area) {
   // only the bands of the area around that part are filled.
   TRect hole;
   for (const Child& child : controls_) {
-    if (!child.Painted() || !IntersectRect(hole, area, child.control->BoundsRect))
-      continue;
+    if (!child.Painted() || !IntersectRect(hole, area, child.control->BoundsRect)) continue;
     if (!child.graphic->CoversOpaquely(hole)) break;
     FillPixels(buffer_, TRect(area.Left, area.Top, area.Right, hole.Top), colour);
     FillPixels(buffer_, TRect(area.Left, hole.Bottom, area.Right, area.Bottom), colour);

@@ -62,8 +62,7 @@ bool TImage::ShowsKnownPixels(const TBitmap& bitmap, bool oneToOne, TRect& part)
   const TRect drawnPart = known.DrawnPart();
   if (drawnPart.IsEmpty()) return false;
   if (!oneToOne) return true;  // scaled, the drawn part lands elsewhere: all of it is drawn
-  const TRect drawn(drawnPart.Left + Left(), drawnPart.Top + Top(), drawnPart.Right + Left(),
-                    drawnPart.Bottom + Top());
+  const TRect drawn(drawnPart.Left + Left(), drawnPart.Top + Top(), drawnPart.Right + Left(), drawnPart.Bottom + Top());
   return IntersectRect(part, part, drawn);
 }
 
@@ -79,8 +78,7 @@ void TImage::Paint(PixelBuffer& target, const TRect& clip) {
   const PixelBuffer* source = &pixels;
   if (stretch_ && (pixels.Width() != width || pixels.Height() != height)) {
     if (!stretchedValid_) {
-      if (stretched_.Width() != width || stretched_.Height() != height)
-        stretched_ = PixelBuffer(width, height);
+      if (stretched_.Width() != width || stretched_.Height() != height) stretched_ = PixelBuffer(width, height);
       StretchPixels(stretched_, stretched_.Bounds(), pixels, pixels.Bounds(), StretchFilter::Nearest);
       stretchedValid_ = true;
     }

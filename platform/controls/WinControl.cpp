@@ -2,8 +2,8 @@
 
 TWinControl::~TWinControl() { DestroyHandle(); }
 
-void TWinControl::CreateHandle(backend::Backend& windowSystem, backend::WindowId window,
-                               const backend::FontSpec& font, bool focused) {
+void TWinControl::CreateHandle(backend::Backend& windowSystem, backend::WindowId window, const backend::FontSpec& font,
+                               bool focused) {
   if (handle_) return;
   handle_ = CreateNativeWindow(windowSystem, window, font, focused);
   windowSystem_ = &windowSystem;

@@ -26,8 +26,8 @@ class TWinControl : public TControl {
   Property<TWinControl, int, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
 
   // The native window's life, run by the parent form.
-  void CreateHandle(backend::Backend& windowSystem, backend::WindowId window,
-                    const backend::FontSpec& font, bool focused);
+  void CreateHandle(backend::Backend& windowSystem, backend::WindowId window, const backend::FontSpec& font,
+                    bool focused);
   void DestroyHandle();
   bool HandleAllocated() const { return handle_.has_value(); }
   backend::ButtonId Handle() const { return *handle_; }

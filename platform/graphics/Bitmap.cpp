@@ -121,9 +121,7 @@ void TBitmap::Modified() {
   if (OnChange) OnChange();
 }
 
-Pixel TBitmap::TransparentPixel() const {
-  return PixelFromColor(ColorToRGB(GetTransparentColor()));
-}
+Pixel TBitmap::TransparentPixel() const { return PixelFromColor(ColorToRGB(GetTransparentColor())); }
 
 int TBitmap::SaveBitsPerPixel() const {
   switch (pixelFormat_) {

@@ -59,10 +59,8 @@ class TBitmap : public TObject, public PixelSurface {
   Property<TBitmap, int, &TBitmap::GetHeight, &TBitmap::SetHeight> Height{this};
   Property<TBitmap, TPixelFormat, &TBitmap::GetPixelFormat, &TBitmap::SetPixelFormat> PixelFormat{this};
   // Setting a colour other than clDefault also switches TransparentMode to tmFixed.
-  Property<TBitmap, TColor, &TBitmap::GetTransparentColor, &TBitmap::SetTransparentColor>
-      TransparentColor{this};
-  Property<TBitmap, TTransparentMode, &TBitmap::GetTransparentMode, &TBitmap::SetTransparentMode>
-      TransparentMode{this};
+  Property<TBitmap, TColor, &TBitmap::GetTransparentColor, &TBitmap::SetTransparentColor> TransparentColor{this};
+  Property<TBitmap, TTransparentMode, &TBitmap::GetTransparentMode, &TBitmap::SetTransparentMode> TransparentMode{this};
   Property<TBitmap, bool, &TBitmap::GetTransparent, &TBitmap::SetTransparent> Transparent{this};
   ReadOnlyProperty<TBitmap, TCanvas*, &TBitmap::GetCanvas> Canvas{this};
   ReadOnlyProperty<TBitmap, bool, &TBitmap::GetEmpty> Empty{this};
@@ -100,9 +98,7 @@ class TBitmap : public TObject, public PixelSurface {
 
    private:
     friend class TBitmap;
-    explicit PixelWriter(TBitmap& bitmap) : bitmap_(bitmap), pixels_(bitmap.Own()) {
-      bitmap.known_.Forget();
-    }
+    explicit PixelWriter(TBitmap& bitmap) : bitmap_(bitmap), pixels_(bitmap.Own()) { bitmap.known_.Forget(); }
     TBitmap& bitmap_;
     PixelBuffer& pixels_;
   };

@@ -38,6 +38,4 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   Modified();
 }
 
-void TBitmap::SaveToFile(const std::string& fileName) const {
-  SaveBmpFile(fileName, *pixels_, SaveBitsPerPixel());
-}
+void TBitmap::SaveToFile(const std::string& fileName) const { SaveBmpFile(fileName, *pixels_, SaveBitsPerPixel()); }

@@ -27,7 +27,7 @@ void TCanvas::FillRect(const TRect& rect) {
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
-  StretchBlt(Handle, dest.Left, dest.Top, dest.Width(), dest.Height(), source->Handle,
-             sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height(), CopyMode);
+  StretchBlt(Handle, dest.Left, dest.Top, dest.Width(), dest.Height(), source->Handle, sourceRect.Left, sourceRect.Top,
+             sourceRect.Width(), sourceRect.Height(), CopyMode);
   Changed();
 }

@@ -55,13 +55,11 @@ int SetStretchBltMode(HDC dc, int mode) {
   return std::exchange(dc->stretchMode, mode);
 }
 
-
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-                int srcWidth, int srcHeight, DWORD rop) {
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop) {
   if (!dst || !src || rop != SRCCOPY || dst->kind != DeviceContext::Kind::Surface) return 0;
   const TRect dstRect = Bounds(x, y, width, height);
-  const StretchFilter filter =
-      dst->stretchMode == HALFTONE ? StretchFilter::Average : StretchFilter::Nearest;
+  const StretchFilter filter = dst->stretchMode == HALFTONE ? StretchFilter::Average : StretchFilter::Nearest;
   if (src->kind == DeviceContext::Kind::Surface) {
     // A bitmap without pixels has nothing to give: the destination stays as it was rather
     // than taking the black that stands for pixels outside a source.

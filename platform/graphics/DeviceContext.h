@@ -54,8 +54,8 @@ int SetStretchBltMode(HDC dc, int mode);
 // Copies (and scales, by dst's stretch mode) a rectangle from src to dst. Only SRCCOPY is
 // supported; returns 0 for anything else, for a null context or for a screen destination.
 // Raises what the screen read raises.
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-                int srcWidth, int srcHeight, DWORD rop);
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop);
 
 // Fills r (clipped to the surface) with color on a bitmap's context; returns 0 for a null or
 // screen context.

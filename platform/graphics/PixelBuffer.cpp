@@ -15,9 +15,7 @@ constexpr std::size_t kCacheLine = 64;
 
 }  // namespace
 
-void FreeAlignedPixels::operator()(Pixel* p) const noexcept {
-  ::operator delete(p, std::align_val_t(alignment));
-}
+void FreeAlignedPixels::operator()(Pixel* p) const noexcept { ::operator delete(p, std::align_val_t(alignment)); }
 
 std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t count) {
   std::size_t bytes = count * sizeof(Pixel);
@@ -34,8 +32,7 @@ std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t co
   return std::unique_ptr<Pixel[], FreeAlignedPixels>(static_cast<Pixel*>(p), FreeAlignedPixels{alignment});
 }
 
-PixelBuffer::PixelBuffer(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+PixelBuffer::PixelBuffer(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
   if (width_ == 0 || height_ == 0) {
     width_ = height_ = 0;
     return;
@@ -45,16 +42,14 @@ PixelBuffer::PixelBuffer(int width, int height)
 
 PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.width_, other.height_) {
   if (!Empty())
-    std::memcpy(pixels_.get(), other.pixels_.get(),
-                static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
+    std::memcpy(pixels_.get(), other.pixels_.get(), static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
 }
 
 PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
   if (this != &other) {
     if (width_ == other.width_ && height_ == other.height_) {
       if (!Empty())
-        std::memcpy(pixels_.get(), other.pixels_.get(),
-                    static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
+        std::memcpy(pixels_.get(), other.pixels_.get(), static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
     } else {
       PixelBuffer copy(other);
       *this = std::move(copy);
@@ -126,8 +121,7 @@ namespace {
 
 // Clips a one-to-one transfer of src's srcRect to dst at dstOrigin so that both the source
 // and the destination lie inside their buffers. Returns false when nothing is left.
-bool ClipTransfer(const PixelBuffer& dst, TPoint& dstOrigin, const PixelBuffer& src,
-                  TRect& srcRect) {
+bool ClipTransfer(const PixelBuffer& dst, TPoint& dstOrigin, const PixelBuffer& src, TRect& srcRect) {
   TRect s;
   if (!IntersectRect(s, srcRect, src.Bounds())) return false;
   TPoint d(dstOrigin.x + (s.Left - srcRect.Left), dstOrigin.y + (s.Top - srcRect.Top));
@@ -195,13 +189,12 @@ void CopyRowTransparent(Pixel* out, const Pixel* in, int count, Pixel key) {
 
 }  // namespace
 
-void CopyPixelsTransparent(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src,
-                           const TRect& srcRect, Pixel key) {
+void CopyPixelsTransparent(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src, const TRect& srcRect,
+                           Pixel key) {
   TRect s = srcRect;
   if (!ClipTransfer(dst, dstOrigin, src, s)) return;
   for (int y = 0; y < s.Height(); ++y)
-    CopyRowTransparent(dst.Row(dstOrigin.y + y) + dstOrigin.x, src.Row(s.Top + y) + s.Left,
-                       s.Width(), key);
+    CopyRowTransparent(dst.Row(dstOrigin.y + y) + dstOrigin.x, src.Row(s.Top + y) + s.Left, s.Width(), key);
 }
 
 namespace {
@@ -240,8 +233,8 @@ std::vector<int> NearestIndices(int n, int m) {
 
 }  // namespace
 
-void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& src,
-                   const TRect& srcRect, StretchFilter filter, const Pixel* key) {
+void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& src, const TRect& srcRect,
+                   StretchFilter filter, const Pixel* key) {
   const int dw = dstRect.Width(), dh = dstRect.Height();
   const int sw = srcRect.Width(), sh = srcRect.Height();
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
@@ -291,8 +284,7 @@ void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& sr
           b += p & 0xFF;
         }
       const auto n = static_cast<std::uint64_t>(vx.count) * vy.count;
-      const Pixel p = RgbPixel(static_cast<unsigned>((r + n / 2) / n),
-                               static_cast<unsigned>((g + n / 2) / n),
+      const Pixel p = RgbPixel(static_cast<unsigned>((r + n / 2) / n), static_cast<unsigned>((g + n / 2) / n),
                                static_cast<unsigned>((b + n / 2) / n));
       if (!key || (p & 0x00FFFFFFu) != rgbKey) out[x] = p;
     }

@@ -53,8 +53,7 @@ void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value);
 void CopyPixels(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src, const TRect& srcRect);
 
 // As CopyPixels, leaving out the source pixels equal to key (compared on red, green, blue).
-void CopyPixelsTransparent(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src,
-                           const TRect& srcRect, Pixel key);
+void CopyPixelsTransparent(PixelBuffer& dst, TPoint dstOrigin, const PixelBuffer& src, const TRect& srcRect, Pixel key);
 
 enum class StretchFilter { Nearest, Average };
 
@@ -64,5 +63,5 @@ enum class StretchFilter { Nearest, Average };
 // draw nothing. Destination pixels outside dst are left out; source pixels outside src read
 // as black. With a key, destination pixels whose source pixel equals it (or, one to one, lies
 // outside src) are left as they are.
-void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& src,
-                   const TRect& srcRect, StretchFilter filter, const Pixel* key = nullptr);
+void StretchPixels(PixelBuffer& dst, const TRect& dstRect, const PixelBuffer& src, const TRect& srcRect,
+                   StretchFilter filter, const Pixel* key = nullptr);

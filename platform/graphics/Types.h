@@ -81,6 +81,4 @@ constexpr Pixel PixelFromColor(TColor color) {
 constexpr TColor ColorFromPixel(Pixel p) {
   return static_cast<TColor>(((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16));
 }
-constexpr Pixel RgbPixel(unsigned r, unsigned g, unsigned b) {
-  return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
+constexpr Pixel RgbPixel(unsigned r, unsigned g, unsigned b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }

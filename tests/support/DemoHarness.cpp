@@ -145,6 +145,4 @@ PixelBuffer DemoHarness::ScreenAt(const TRect& client) const {
 
 Pixel DemoHarness::FormColour() const { return PixelFromColor(ColorToRGB(Form().Color)); }
 
-TRect LayerBounds(const TImage* image) {
-  return Bounds(image->Left, image->Top, image->Width, image->Height);
-}
+TRect LayerBounds(const TImage* image) { return Bounds(image->Left, image->Top, image->Width, image->Height); }

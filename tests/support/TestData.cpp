@@ -28,8 +28,7 @@ PixelBuffer NumberedPictureWithWhite(int width, int height, std::uint32_t seed) 
   for (int y = 0; y < height; ++y) {
     Pixel* row = p.Row(y);
     for (int x = 0; x < width; ++x)
-      if ((x * 7 + y * 3 + static_cast<int>(seed)) % 5 == 0 || x == width / 3 || y == height / 2)
-        row[x] = white;
+      if ((x * 7 + y * 3 + static_cast<int>(seed)) % 5 == 0 || x == width / 3 || y == height / 2) row[x] = white;
   }
   return p;
 }

@@ -4,8 +4,6 @@
 
 namespace backend {
 
-std::unique_ptr<Backend> CreateBackend(int /*argc*/, char** /*argv*/) {
-  return std::make_unique<HeadlessBackend>();
-}
+std::unique_ptr<Backend> CreateBackend(int /*argc*/, char** /*argv*/) { return std::make_unique<HeadlessBackend>(); }
 
 }  // namespace backend

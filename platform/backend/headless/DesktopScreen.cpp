@@ -11,22 +11,20 @@ namespace {
 
 // Fills rect (screen coordinates), clipped to clip, into dst whose top-left pixel is the
 // screen point origin.
-void FillOnScreen(PixelBuffer& dst, TPoint origin, const TRect& rect, const TRect& clip,
-                  Pixel colour) {
+void FillOnScreen(PixelBuffer& dst, TPoint origin, const TRect& rect, const TRect& clip, Pixel colour) {
   TRect visible;
   if (IntersectRect(visible, rect, clip)) FillPixels(dst, OffsetRect(visible, -origin.x, -origin.y), colour);
 }
 
 // Draws one of our windows: frame, title bar, client image, and its native buttons clipped to
 // the client area like any child window.
-void DrawWindow(PixelBuffer& dst, TPoint origin, const TRect& screen, const DesktopWindows& desktop,
-                WindowId id) {
+void DrawWindow(PixelBuffer& dst, TPoint origin, const TRect& screen, const DesktopWindows& desktop, WindowId id) {
   const DesktopWindows::Window& w = desktop.WindowOf(id);
   const TRect client = DesktopWindows::ClientRect(w);
   const TRect frame = DesktopWindows::FrameAround(client);
   FillOnScreen(dst, origin, frame, screen, DesktopScreen::kFrameColour);
-  FillOnScreen(dst, origin, TRect(client.Left, frame.Top + DesktopWindows::kBorder, client.Right, client.Top),
-               screen, DesktopScreen::kTitleBarColour);
+  FillOnScreen(dst, origin, TRect(client.Left, frame.Top + DesktopWindows::kBorder, client.Right, client.Top), screen,
+               DesktopScreen::kTitleBarColour);
   TRect shown;
   if (!IntersectRect(shown, client, screen)) return;
   CopyPixels(dst, TPoint(shown.Left - origin.x, shown.Top - origin.y), w.image,
@@ -35,8 +33,8 @@ void DrawWindow(PixelBuffer& dst, TPoint origin, const TRect& screen, const Desk
     if (b.window != id) continue;
     const TRect face = OffsetRect(b.bounds, client.Left, client.Top);
     FillOnScreen(dst, origin, face, shown, DesktopScreen::kButtonBorderColour);
-    FillOnScreen(dst, origin, TRect(face.Left + 1, face.Top + 1, face.Right - 1, face.Bottom - 1),
-                 shown, DesktopScreen::kButtonFaceColour);
+    FillOnScreen(dst, origin, TRect(face.Left + 1, face.Top + 1, face.Right - 1, face.Bottom - 1), shown,
+                 DesktopScreen::kButtonFaceColour);
   }
 }
 

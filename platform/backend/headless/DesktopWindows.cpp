@@ -60,8 +60,8 @@ void DesktopWindows::RemoveForeignWindow(ForeignId id) {
 }
 
 TRect DesktopWindows::ClientRect(const Window& window) {
-  return Bounds(window.spec.outerLeft + kBorder, window.spec.outerTop + kBorder + kTitleBar,
-                window.image.Width(), window.image.Height());
+  return Bounds(window.spec.outerLeft + kBorder, window.spec.outerTop + kBorder + kTitleBar, window.image.Width(),
+                window.image.Height());
 }
 
 TRect DesktopWindows::FrameAround(const TRect& client) {

@@ -37,9 +37,8 @@ TPoint HeadlessBackend::ClientToScreen(WindowId window, TPoint client) {
 
 // --- Buttons -----------------------------------------------------------------------------
 
-ButtonId HeadlessBackend::CreateButton(WindowId window, const TRect& bounds,
-                                       const std::string& caption, const FontSpec& font,
-                                       bool focused) {
+ButtonId HeadlessBackend::CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
+                                       const FontSpec& font, bool focused) {
   return desktop_.AddButton(DesktopWindows::Button{window, bounds, caption, font}, focused);
 }
 

@@ -42,8 +42,7 @@ class HeadlessBackend : public Backend {
   static constexpr int kDoubleClickTime = ScriptedInput::kDoubleClickTime;
   static constexpr int kDoubleClickDistance = ScriptedInput::kDoubleClickDistance;
 
-  explicit HeadlessBackend(int screenWidth = kDefaultScreenWidth,
-                           int screenHeight = kDefaultScreenHeight);
+  explicit HeadlessBackend(int screenWidth = kDefaultScreenWidth, int screenHeight = kDefaultScreenHeight);
   ~HeadlessBackend() override;
 
   // Backend
@@ -54,8 +53,8 @@ class HeadlessBackend : public Backend {
   void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
   int PixelsPerInch() const override { return screen_.PixelsPerInch(); }
-  ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
-                        const FontSpec& font, bool focused) override;
+  ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption, const FontSpec& font,
+                        bool focused) override;
   void SetButtonBounds(ButtonId button, const TRect& bounds) override;
   void SetButtonCaption(ButtonId button, const std::string& caption) override;
   void DestroyButton(ButtonId button) override;
@@ -71,9 +70,7 @@ class HeadlessBackend : public Backend {
   void MousePress(MouseButton button) { input_.MousePress(button); }
   void MouseRelease(MouseButton button) { input_.MouseRelease(button); }
   void Click(int x, int y, MouseButton button = MouseButton::Left) { input_.Click(x, y, button); }
-  void DoubleClick(int x, int y, MouseButton button = MouseButton::Left) {
-    input_.DoubleClick(x, y, button);
-  }
+  void DoubleClick(int x, int y, MouseButton button = MouseButton::Left) { input_.DoubleClick(x, y, button); }
   void Drag(TPoint from, TPoint to, MouseButton button = MouseButton::Left, int steps = 1) {
     input_.Drag(from, to, button, steps);
   }
@@ -110,7 +107,7 @@ class HeadlessBackend : public Backend {
   std::optional<WindowId> ActiveWindow() const { return desktop_.Active(); }
 
   std::vector<ButtonId> Buttons(WindowId window) const;  // creation order
-  TRect ButtonRect(ButtonId button) const;                // screen coordinates
+  TRect ButtonRect(ButtonId button) const;               // screen coordinates
   std::string ButtonCaption(ButtonId button) const;
   FontSpec ButtonFont(ButtonId button) const;
 

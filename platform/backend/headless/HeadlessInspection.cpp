@@ -7,21 +7,15 @@ namespace backend {
 
 bool HeadlessBackend::IsVisible(WindowId window) const { return desktop_.WindowOf(window).visible; }
 
-std::string HeadlessBackend::Caption(WindowId window) const {
-  return desktop_.WindowOf(window).spec.caption;
-}
+std::string HeadlessBackend::Caption(WindowId window) const { return desktop_.WindowOf(window).spec.caption; }
 
 TRect HeadlessBackend::ClientRect(WindowId window) const {
   return DesktopWindows::ClientRect(desktop_.WindowOf(window));
 }
 
-TRect HeadlessBackend::FrameRect(WindowId window) const {
-  return DesktopWindows::FrameAround(ClientRect(window));
-}
+TRect HeadlessBackend::FrameRect(WindowId window) const { return DesktopWindows::FrameAround(ClientRect(window)); }
 
-const PixelBuffer& HeadlessBackend::ClientImage(WindowId window) const {
-  return desktop_.WindowOf(window).image;
-}
+const PixelBuffer& HeadlessBackend::ClientImage(WindowId window) const { return desktop_.WindowOf(window).image; }
 
 int HeadlessBackend::PresentCount(WindowId window) const { return desktop_.WindowOf(window).presents; }
 
@@ -33,13 +27,9 @@ std::vector<ButtonId> HeadlessBackend::Buttons(WindowId window) const {
   return ids;
 }
 
-TRect HeadlessBackend::ButtonRect(ButtonId button) const {
-  return desktop_.ButtonRect(desktop_.ButtonOf(button));
-}
+TRect HeadlessBackend::ButtonRect(ButtonId button) const { return desktop_.ButtonRect(desktop_.ButtonOf(button)); }
 
-std::string HeadlessBackend::ButtonCaption(ButtonId button) const {
-  return desktop_.ButtonOf(button).caption;
-}
+std::string HeadlessBackend::ButtonCaption(ButtonId button) const { return desktop_.ButtonOf(button).caption; }
 
 FontSpec HeadlessBackend::ButtonFont(ButtonId button) const { return desktop_.ButtonOf(button).font; }
 

@@ -9,10 +9,14 @@ namespace {
 
 unsigned HeldBit(MouseButton button) {
   switch (button) {
-    case MouseButton::Left: return kLeftHeld;
-    case MouseButton::Right: return kRightHeld;
-    case MouseButton::Middle: return kMiddleHeld;
-    case MouseButton::None: break;
+    case MouseButton::Left:
+      return kLeftHeld;
+    case MouseButton::Right:
+      return kRightHeld;
+    case MouseButton::Middle:
+      return kMiddleHeld;
+    case MouseButton::None:
+      break;
   }
   return 0;
 }
@@ -129,10 +133,18 @@ void ScriptedInput::ForgetButton(ButtonId button) {
 
 void ScriptedInput::Deliver(DesktopWindows& desktop, const Input& input) {
   switch (input.kind) {
-    case Input::Kind::Move: DeliverMove(desktop, input); break;
-    case Input::Kind::Press: DeliverPress(desktop, input); break;
-    case Input::Kind::Release: DeliverRelease(desktop, input); break;
-    case Input::Kind::Modifiers: modifiers_ = input.modifiers; break;
+    case Input::Kind::Move:
+      DeliverMove(desktop, input);
+      break;
+    case Input::Kind::Press:
+      DeliverPress(desktop, input);
+      break;
+    case Input::Kind::Release:
+      DeliverRelease(desktop, input);
+      break;
+    case Input::Kind::Modifiers:
+      modifiers_ = input.modifiers;
+      break;
     case Input::Kind::Space: {
       if (!desktop.Active()) break;
       const DesktopWindows::Window& w = desktop.WindowOf(*desktop.Active());
@@ -147,8 +159,8 @@ void ScriptedInput::Deliver(DesktopWindows& desktop, const Input& input) {
   }
 }
 
-void ScriptedInput::DeliverToClient(const DesktopWindows::Window& window, MouseAction action,
-                                    MouseButton button, unsigned state) const {
+void ScriptedInput::DeliverToClient(const DesktopWindows::Window& window, MouseAction action, MouseButton button,
+                                    unsigned state) const {
   const TRect client = DesktopWindows::ClientRect(window);
   MouseInput event;
   event.action = action;

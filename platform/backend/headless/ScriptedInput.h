@@ -85,8 +85,8 @@ class ScriptedInput {
   void DeliverMove(DesktopWindows& desktop, const Input& input);
   void DeliverPress(DesktopWindows& desktop, const Input& input);
   void DeliverRelease(DesktopWindows& desktop, const Input& input);
-  void DeliverToClient(const DesktopWindows::Window& window, MouseAction action,
-                       MouseButton button, unsigned state) const;
+  void DeliverToClient(const DesktopWindows::Window& window, MouseAction action, MouseButton button,
+                       unsigned state) const;
   void ReleaseGrab();
   // Buttons held and modifiers, as MouseState bits.
   unsigned HeldState() const { return held_ | modifiers_; }
@@ -101,9 +101,9 @@ class ScriptedInput {
   bool quit_ = false;
   TPoint pointer_;
   unsigned modifiers_ = 0;
-  unsigned held_ = 0;          // MouseState bits of the buttons down
-  Hit grab_;                   // where events go while a button is down
-  bool buttonArmed_ = false;   // a left press on a native button waits for its release
+  unsigned held_ = 0;         // MouseState bits of the buttons down
+  Hit grab_;                  // where events go while a button is down
+  bool buttonArmed_ = false;  // a left press on a native button waits for its release
   std::optional<LastPress> lastPress_;
 };
 

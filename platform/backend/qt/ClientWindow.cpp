@@ -17,10 +17,14 @@ namespace {
 
 MouseButton ButtonOf(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return MouseButton::Left;
-    case Qt::RightButton: return MouseButton::Right;
-    case Qt::MiddleButton: return MouseButton::Middle;
-    default: return MouseButton::None;
+    case Qt::LeftButton:
+      return MouseButton::Left;
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return MouseButton::None;
   }
 }
 
@@ -39,15 +43,10 @@ unsigned StateOf(const QMouseEvent& event) {
 
 }  // namespace
 
-ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener,
-                           int scale)
-    : QWidget(nullptr),
-      backend_(backend),
-      listener_(listener),
-      scale_(scale),
-      image_(UnpaintedClientImage(spec)) {
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener, int scale)
+    : QWidget(nullptr), backend_(backend), listener_(listener), scale_(scale), image_(UnpaintedClientImage(spec)) {
+  Qt::WindowFlags flags =
+      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (spec.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
   if (spec.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
@@ -123,15 +122,11 @@ void ClientWindow::Send(QMouseEvent* event, MouseAction action, unsigned extraSt
 
 void ClientWindow::mousePressEvent(QMouseEvent* event) { Send(event, MouseAction::Press, 0); }
 
-void ClientWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  Send(event, MouseAction::Press, kDoubleClick);
-}
+void ClientWindow::mouseDoubleClickEvent(QMouseEvent* event) { Send(event, MouseAction::Press, kDoubleClick); }
 
 void ClientWindow::mouseMoveEvent(QMouseEvent* event) { Send(event, MouseAction::Move, 0); }
 
-void ClientWindow::mouseReleaseEvent(QMouseEvent* event) {
-  Send(event, MouseAction::Release, 0);
-}
+void ClientWindow::mouseReleaseEvent(QMouseEvent* event) { Send(event, MouseAction::Release, 0); }
 
 void ClientWindow::closeEvent(QCloseEvent* event) {
   // The form decides whether and how it closes.

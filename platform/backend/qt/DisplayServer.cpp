@@ -1,10 +1,10 @@
 #include "backend/qt/DisplayServer.h"
 
-#include <xcb/xcb.h>
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -14,17 +14,15 @@ namespace {
 
 constexpr std::string_view kXWaylandName = "XWAYLAND";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // Whether the X server Qt is connected to offers the XWAYLAND extension.
 bool HasXWaylandExtension() {
   const auto* const x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* const connection = x11 ? x11->connection() : nullptr;
   if (!connection) return false;
-  const xcb_query_extension_cookie_t cookie = xcb_query_extension(
-      connection, static_cast<uint16_t>(kXWaylandName.size()), kXWaylandName.data());
+  const xcb_query_extension_cookie_t cookie =
+      xcb_query_extension(connection, static_cast<uint16_t>(kXWaylandName.size()), kXWaylandName.data());
   const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
       xcb_query_extension_reply(connection, cookie, nullptr), &std::free);
   return reply && reply->present;

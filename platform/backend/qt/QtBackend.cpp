@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +25,7 @@ namespace {
 void CopyImage(PixelBuffer& dst, TPoint dstOrigin, const QImage& image) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   TRect part;
-  if (!IntersectRect(part, Bounds(dstOrigin.x, dstOrigin.y, rgb.width(), rgb.height()),
-                     dst.Bounds())) {
+  if (!IntersectRect(part, Bounds(dstOrigin.x, dstOrigin.y, rgb.width(), rgb.height()), dst.Bounds())) {
     return;
   }
   for (int y = part.Top; y < part.Bottom; ++y) {
@@ -42,8 +42,7 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   qputenv("QT_SCALE_FACTOR", "1");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   auto app = std::make_unique<QApplication>(argc, argv);
   // Closing windows is the forms' business; the loop ends only through Quit.
   QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -60,10 +59,7 @@ int DeviceScale() {
 }  // namespace
 
 QtBackend::QtBackend(int argc, char** argv)
-    : argc_(argc),
-      app_(CreateApplication(argc_, argv)),
-      server_(DetectDisplayServer()),
-      scale_(DeviceScale()) {}
+    : argc_(argc), app_(CreateApplication(argc_, argv)), server_(DetectDisplayServer()), scale_(DeviceScale()) {}
 
 QtBackend::~QtBackend() {
   buttons_.clear();
@@ -121,8 +117,8 @@ int QtBackend::PixelsPerInch() const {
   return (dpi > 0 ? dpi : kDefaultPixelsPerInch) * scale_;
 }
 
-ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
-                                 const FontSpec& font, bool focused) {
+ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std::string& caption, const FontSpec& font,
+                                 bool focused) {
   ClientWindow& w = Find(window);
   auto* button = new QPushButton(QString::fromStdString(caption), &w);  // owned by w
   button->setGeometry(ToQtUnits(bounds, scale_));
@@ -172,8 +168,8 @@ void QtBackend::Run() {
 void QtBackend::Quit() { QCoreApplication::exit(0); }
 
 void QtBackend::ShowErrorBox(const std::string& caption, const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
-                  QString::fromStdString(text), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
+                  QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
@@ -192,8 +188,8 @@ void QtBackend::ReadScreen(const TRect& r, PixelBuffer& dst) {
     TRect part;
     if (!IntersectRect(part, r, ToTRect(geometry))) continue;
     // Only the part on the screen is asked for: beyond it Qt pads with undefined pixels.
-    const QPixmap grabbed = screen->grabWindow(0, part.Left - geometry.x(), part.Top - geometry.y(),
-                                               part.Width(), part.Height());
+    const QPixmap grabbed =
+        screen->grabWindow(0, part.Left - geometry.x(), part.Top - geometry.y(), part.Width(), part.Height());
     if (grabbed.isNull()) {
       readBack = false;
       continue;

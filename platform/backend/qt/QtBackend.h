@@ -32,8 +32,8 @@ class QtBackend : public Backend {
   void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
   int PixelsPerInch() const override;
-  ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption,
-                        const FontSpec& font, bool focused) override;
+  ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption, const FontSpec& font,
+                        bool focused) override;
   void SetButtonBounds(ButtonId button, const TRect& bounds) override;
   void SetButtonCaption(ButtonId button, const std::string& caption) override;
   void DestroyButton(ButtonId button) override;

@@ -96,8 +96,7 @@ bool SetControlProperty(TControl& control, std::string_view name, const Descript
                         const BindContext& context) {
   if (SetFromTable(Table, static_cast<T&>(control), name, value, context)) return true;
   if constexpr (std::is_base_of_v<TWinControl, T>) {
-    if (SetFromTable(kWinControlProperties, static_cast<TWinControl&>(control), name, value, context))
-      return true;
+    if (SetFromTable(kWinControlProperties, static_cast<TWinControl&>(control), name, value, context)) return true;
   }
   return SetFromTable(kControlProperties, control, name, value, context);
 }
@@ -127,8 +126,7 @@ const std::array<ControlClass, 2> kControlClasses{{
 
 }  // namespace
 
-bool SetFormProperty(TForm& form, std::string_view name, const DescriptionValue& value,
-                     const BindContext& context) {
+bool SetFormProperty(TForm& form, std::string_view name, const DescriptionValue& value, const BindContext& context) {
   return SetFromTable(kFormProperties, form, name, value, context);
 }
 

@@ -17,8 +17,7 @@ struct BindContext {
 
 // Each returns false when the class has no property of that name, and raises
 // DescriptionValueError when the value does not suit the property.
-bool SetFormProperty(TForm& form, std::string_view name, const DescriptionValue& value,
-                     const BindContext& context);
+bool SetFormProperty(TForm& form, std::string_view name, const DescriptionValue& value, const BindContext& context);
 
 struct ControlClass {
   std::string_view name;

@@ -51,8 +51,8 @@ class Lexer {
     if (pos_ >= text_.size()) return t;
     const char c = text_[pos_];
     if (IsIdentStart(c)) return Identifier(t);
-    if (IsDigit(c) || c == '$' || (c == '-' && pos_ + 1 < text_.size() &&
-                                   (IsDigit(text_[pos_ + 1]) || text_[pos_ + 1] == '$')))
+    if (IsDigit(c) || c == '$' ||
+        (c == '-' && pos_ + 1 < text_.size() && (IsDigit(text_[pos_ + 1]) || text_[pos_ + 1] == '$')))
       return Integer(t);
     if (c == '\'' || c == '#') return String(t);
     if (c == ':' || c == '=' || c == '[' || c == ']' || c == ',' || c == '+') {
@@ -77,9 +77,8 @@ class Lexer {
   // Letters, digits and underscores, with dots between parts (Font.Height).
   Token Identifier(Token t) {
     const std::size_t start = pos_;
-    while (pos_ < text_.size() &&
-           (IsIdentChar(text_[pos_]) ||
-            (text_[pos_] == '.' && pos_ + 1 < text_.size() && IsIdentStart(text_[pos_ + 1]))))
+    while (pos_ < text_.size() && (IsIdentChar(text_[pos_]) ||
+                                   (text_[pos_] == '.' && pos_ + 1 < text_.size() && IsIdentStart(text_[pos_ + 1]))))
       ++pos_;
     t.kind = Token::Kind::Identifier;
     t.text = std::string(text_.substr(start, pos_ - start));
@@ -96,8 +95,8 @@ class Lexer {
     unsigned long long value = 0;
     while (pos_ < text_.size() && (hex ? IsHexDigit(text_[pos_]) : IsDigit(text_[pos_]))) {
       const char d = text_[pos_++];
-      const unsigned digit = IsDigit(d) ? static_cast<unsigned>(d - '0')
-                                        : static_cast<unsigned>(std::tolower(d) - 'a' + 10);
+      const unsigned digit =
+          IsDigit(d) ? static_cast<unsigned>(d - '0') : static_cast<unsigned>(std::tolower(d) - 'a' + 10);
       value = value * static_cast<unsigned>(base) + digit;
       if (value > 0xFFFFFFFFull) ThrowDescriptionError(line_, "number out of range");
     }
@@ -166,13 +165,13 @@ class Parser {
 
  private:
   void Advance() { current_ = lexer_.Next(); }
-  bool IsWord(std::string_view word) const {
-    return current_.kind == Token::Kind::Identifier && current_.text == word;
-  }
+  bool IsWord(std::string_view word) const { return current_.kind == Token::Kind::Identifier && current_.text == word; }
   bool IsSymbol(char symbol) const {
     return current_.kind == Token::Kind::Symbol && current_.text.size() == 1 && current_.text[0] == symbol;
   }
-  [[noreturn]] void Fail(const std::string& what) const { ThrowDescriptionError(current_.line, what + ", found " + Describe()); }
+  [[noreturn]] void Fail(const std::string& what) const {
+    ThrowDescriptionError(current_.line, what + ", found " + Describe());
+  }
   std::string Describe() const {
     switch (current_.kind) {
       case Token::Kind::End:

@@ -6,8 +6,7 @@
 bool SameIdentifier(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
@@ -54,12 +53,24 @@ bool AsBoolean(const DescriptionValue& value) {
 TColor AsColor(const DescriptionValue& value) {
   if (value.kind == DescriptionValue::Kind::Integer) return static_cast<TColor>(value.integer);
   static constexpr std::array<std::pair<std::string_view, TColor>, 27> kNames{{
-      {"clBlack", 0x000000},        {"clMaroon", 0x000080},       {"clGreen", 0x008000},
-      {"clOlive", 0x008080},        {"clNavy", 0x800000},         {"clPurple", 0x800080},
-      {"clTeal", 0x808000},         {"clGray", 0x808080},         {"clSilver", 0xC0C0C0},
-      {"clRed", 0x0000FF},          {"clLime", 0x00FF00},         {"clYellow", 0x00FFFF},
-      {"clBlue", 0xFF0000},         {"clFuchsia", 0xFF00FF},      {"clAqua", 0xFFFF00},
-      {"clWhite", 0xFFFFFF},        {"clNone", clNone},           {"clDefault", clDefault},
+      {"clBlack", 0x000000},
+      {"clMaroon", 0x000080},
+      {"clGreen", 0x008000},
+      {"clOlive", 0x008080},
+      {"clNavy", 0x800000},
+      {"clPurple", 0x800080},
+      {"clTeal", 0x808000},
+      {"clGray", 0x808080},
+      {"clSilver", 0xC0C0C0},
+      {"clRed", 0x0000FF},
+      {"clLime", 0x00FF00},
+      {"clYellow", 0x00FFFF},
+      {"clBlue", 0xFF0000},
+      {"clFuchsia", 0xFF00FF},
+      {"clAqua", 0xFFFF00},
+      {"clWhite", 0xFFFFFF},
+      {"clNone", clNone},
+      {"clDefault", clDefault},
       {"clScrollBar", static_cast<TColor>(0xFF000000)},
       {"clBackground", static_cast<TColor>(0xFF000001)},
       {"clWindow", static_cast<TColor>(0xFF000005)},

@@ -48,7 +48,8 @@ void ReadControl(TForm& form, const DescriptionObject& object, const PublishedBi
   }
   control->Parent = &form;
   for (const DescriptionProperty& property : object.properties)
-    SetProperty(object, property, [&] { return controlClass->setProperty(*control, property.name, property.value, context); });
+    SetProperty(object, property,
+                [&] { return controlClass->setProperty(*control, property.name, property.value, context); });
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 class PublishedBindings {
  public:
   struct Member {
-    const std::type_info* type;                                   // the member's control class
+    const std::type_info* type;                                 // the member's control class
     std::function<bool(TForm& form, TControl* control)> store;  // false: wrong class
   };
   // Makes the event value that calls the handler on the given form.
@@ -74,22 +74,20 @@ class PublishedTable {
                          }));
     return *this;
   }
-  PublishedTable& Handler(std::string name,
-                          void (F::*handler)(TObject*, TMouseButton, TShiftState, int, int)) {
-    bindings_.AddHandler(std::move(name), PublishedBindings::MouseHandler([handler](TForm& form) {
-                           F* self = &static_cast<F&>(form);
-                           return TMouseEvent([self, handler](TObject* sender, TMouseButton button,
-                                                              TShiftState shift, int x, int y) {
-                             (self->*handler)(sender, button, shift, x, y);
-                           });
-                         }));
+  PublishedTable& Handler(std::string name, void (F::*handler)(TObject*, TMouseButton, TShiftState, int, int)) {
+    bindings_.AddHandler(
+        std::move(name), PublishedBindings::MouseHandler([handler](TForm& form) {
+          F* self = &static_cast<F&>(form);
+          return TMouseEvent([self, handler](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+            (self->*handler)(sender, button, shift, x, y);
+          });
+        }));
     return *this;
   }
   PublishedTable& Handler(std::string name, void (F::*handler)(TObject*, TShiftState, int, int)) {
     bindings_.AddHandler(std::move(name), PublishedBindings::MouseMoveHandler([handler](TForm& form) {
                            F* self = &static_cast<F&>(form);
-                           return TMouseMoveEvent([self, handler](TObject* sender, TShiftState shift,
-                                                                  int x, int y) {
+                           return TMouseMoveEvent([self, handler](TObject* sender, TShiftState shift, int x, int y) {
                              (self->*handler)(sender, shift, x, y);
                            });
                          }));

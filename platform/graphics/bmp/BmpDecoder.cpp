@@ -2,17 +2,18 @@
 // held whole in memory: the headers first, then the pixel rows as they come. Every size and
 // offset the file states is checked against the file's length before it is used, and the
 // picture's size against the reader's limits before anything is allocated.
+#include "graphics/bmp/BmpDecoder.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
 
-#include "graphics/bmp/BmpDecoder.h"
 #include "base/ByteWindow.h"
 #include "base/Exception.h"
-#include "graphics/bmp/BmpFormat.h"
 #include "base/FileMessages.h"
+#include "graphics/bmp/BmpFormat.h"
 #include "graphics/bmp/BmpMessages.h"
 #include "graphics/bmp/BmpRows.h"
 
@@ -100,9 +101,7 @@ Header ReadHeader(Bytes file) {
 }
 
 bool IsRle(const Header& h) { return h.compression == bmp::kRle8 || h.compression == bmp::kRle4; }
-bool HasBitFields(const Header& h) {
-  return h.compression == bmp::kBitFields || h.compression == bmp::kAlphaBitFields;
-}
+bool HasBitFields(const Header& h) { return h.compression == bmp::kBitFields || h.compression == bmp::kAlphaBitFields; }
 
 bool IsKnownCompression(const Header& h) {
   switch (h.compression) {
@@ -122,7 +121,13 @@ void CheckHeader(const Header& h) {
   if (h.planes != 1) ThrowInvalid(kNotValid);
   if (!IsKnownCompression(h)) ThrowInvalid(kUnsupportedCompression);
   switch (h.bitsPerPixel) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
       break;
     default:
       ThrowInvalid(kUnsupportedBitCount);
@@ -135,8 +140,7 @@ void CheckHeader(const Header& h) {
   if (h.width <= 0) ThrowInvalid(kInvalidWidth);
   if (h.height == 0) ThrowInvalid(kInvalidHeight);
   if (h.topDown && IsRle(h)) ThrowInvalid(kNotValid);  // run-length pictures are bottom-up
-  if (h.width > kMaxBmpSide || h.height > kMaxBmpSide || h.width * h.height > kMaxBmpPixels)
-    ThrowInvalid(kTooLarge);
+  if (h.width > kMaxBmpSide || h.height > kMaxBmpSide || h.width * h.height > kMaxBmpPixels) ThrowInvalid(kTooLarge);
 }
 
 // Converts one colour channel given by its bit mask to 8 bits, scaling to the nearest level.
@@ -272,8 +276,7 @@ void DecodeRow32(const std::uint8_t* src, Pixel* dst, int width) {
 
 struct FieldDecoder {
   ChannelScale red, green, blue;
-  explicit FieldDecoder(const std::array<std::uint32_t, 3>& masks)
-      : red(masks[0]), green(masks[1]), blue(masks[2]) {}
+  explicit FieldDecoder(const std::array<std::uint32_t, 3>& masks) : red(masks[0]), green(masks[1]), blue(masks[2]) {}
   Pixel operator()(std::uint32_t v) const { return 0xFF000000u | (red(v) << 16) | (green(v) << 8) | blue(v); }
 };
 
@@ -306,12 +309,24 @@ void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header&
     const std::uint8_t* src = row.data();
     Pixel* dst = out.Row(h.topDown ? fileRow : height - 1 - fileRow);
     switch (h.bitsPerPixel) {
-      case 1: DecodePackedRow<1>(src, dst, width, pal); break;
-      case 2: DecodePackedRow<2>(src, dst, width, pal); break;
-      case 4: DecodePackedRow<4>(src, dst, width, pal); break;
-      case 8: DecodeIndexedRow8(src, dst, width, pal); break;
-      case 16: DecodeRow16(src, dst, width, fields); break;
-      case 24: expandBgr(src, dst, width); break;
+      case 1:
+        DecodePackedRow<1>(src, dst, width, pal);
+        break;
+      case 2:
+        DecodePackedRow<2>(src, dst, width, pal);
+        break;
+      case 4:
+        DecodePackedRow<4>(src, dst, width, pal);
+        break;
+      case 8:
+        DecodeIndexedRow8(src, dst, width, pal);
+        break;
+      case 16:
+        DecodeRow16(src, dst, width, fields);
+        break;
+      case 24:
+        expandBgr(src, dst, width);
+        break;
       default:
         if (plain32)
           DecodeRow32(src, dst, width);
@@ -433,8 +448,7 @@ DecodedBmp DecodeBmp(ByteWindow& in) {
   if (pixelOffset < masks.tableStart) ThrowInvalid(kNotValid);
   if (pixelOffset > fileSize) ThrowReadError();
   const std::uint64_t dataSize = fileSize - pixelOffset;
-  if (IsRle(h) && h.width * h.height > static_cast<std::int64_t>(dataSize) * kMaxRlePixelsPerByte)
-    ThrowReadError();
+  if (IsRle(h) && h.width * h.height > static_cast<std::int64_t>(dataSize) * kMaxRlePixelsPerByte) ThrowReadError();
 
   DecodedBmp result;
   result.bitsPerPixel = static_cast<int>(h.bitsPerPixel);

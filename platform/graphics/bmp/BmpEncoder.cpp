@@ -1,12 +1,11 @@
 // Encoding of pictures as uncompressed BMP files.
-#include <algorithm>
-
-#include <cstring>
-#include <memory>
-#include <limits>
-
-
 #include "graphics/bmp/BmpEncoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+
 #include "base/Exception.h"
 #include "graphics/bmp/BmpFormat.h"
 #include "graphics/bmp/BmpMessages.h"
@@ -87,9 +86,7 @@ BmpEncoder::BmpEncoder(const PixelBuffer& pixels, int bitsPerPixel) : pixels_(pi
   if (FileSize() > std::numeric_limits<std::uint32_t>::max()) throw EInvalidGraphic(bmp_messages::kTooLarge);
 }
 
-std::size_t BmpEncoder::HeaderSize() const {
-  return bmp::kFileHeaderSize + bmp::kInfoHeaderSize + palette_.size() * 4;
-}
+std::size_t BmpEncoder::HeaderSize() const { return bmp::kFileHeaderSize + bmp::kInfoHeaderSize + palette_.size() * 4; }
 
 std::uint64_t BmpEncoder::FileSize() const {
   if (pixels_.Empty()) return 0;
@@ -185,4 +182,3 @@ void StreamBmp(const BmpEncoder& encoder, const std::function<void(std::span<con
   }
   write(std::span<const std::uint8_t>(buffer.get(), filled));
 }
-

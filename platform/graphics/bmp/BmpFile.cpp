@@ -1,6 +1,8 @@
 // Reading and writing BMP files on disk. A regular file is decoded through a bounded window
 // as it is read; saving goes through SaveFileSafely, so a failed save never leaves a damaged
 // or shortened file behind.
+#include "graphics/bmp/BmpFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,12 +18,11 @@
 #include "base/Exception.h"
 #include "base/FileDescriptor.h"
 #include "base/FileIO.h"
+#include "base/FileMessages.h"
 #include "base/FileSave.h"
 #include "base/FileWindow.h"
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
-#include "graphics/bmp/BmpFile.h"
-#include "base/FileMessages.h"
 #include "graphics/bmp/BmpMessages.h"
 
 namespace {

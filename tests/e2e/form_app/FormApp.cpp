@@ -24,8 +24,7 @@ class TAppForm : public TForm {
     Image1->Canvas->FillRect(Rect(0, 0, Image1->Width, Image1->Height));
   }
   void Image1MouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-    std::printf("down %d %d %d %s\n", static_cast<int>(Button), X, Y,
-                Shift.Contains(ssDouble) ? "double" : "single");
+    std::printf("down %d %d %d %s\n", static_cast<int>(Button), X, Y, Shift.Contains(ssDouble) ? "double" : "single");
     std::fflush(stdout);
   }
   void Button1Click(TObject*) { throw Exception("Button clicked"); }

@@ -36,8 +36,7 @@ inline void PaintButton(PixelBuffer& dst, const DemoHarness& demo) {
   using backend::HeadlessBackend;
   const TRect screen = demo.Desktop().ButtonRect(demo.Desktop().Buttons(demo.Form().Handle()).at(0));
   const TPoint origin = demo.ClientToScreen(TPoint(0, 0));
-  const TRect r(screen.Left - origin.x, screen.Top - origin.y, screen.Right - origin.x,
-                screen.Bottom - origin.y);
+  const TRect r(screen.Left - origin.x, screen.Top - origin.y, screen.Right - origin.x, screen.Bottom - origin.y);
   for (int y = r.Top; y < r.Bottom; ++y)
     for (int x = r.Left; x < r.Right; ++x) {
       const bool border = x == r.Left || y == r.Top || x == r.Right - 1 || y == r.Bottom - 1;

@@ -2,9 +2,10 @@
 // background's rectangle, whatever covers it, and a failed save reports once and loses
 // nothing.
 
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,10 +15,10 @@
 #include "DemoHarness.h"
 #include "ExpectedScreen.h"
 #include "FileSizeLimit.h"
+#include "base/FileMessages.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/LiveCounts.h"
 #include "graphics/bmp/BmpDecoder.h"
-#include "base/FileMessages.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ using Bytes = std::vector<std::uint8_t>;
 std::uint32_t U32At(const Bytes& b, std::size_t at) {
   return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (static_cast<std::uint32_t>(b.at(at + 3)) << 24);
 }
-std::uint16_t U16At(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8)); }
+std::uint16_t U16At(const Bytes& b, std::size_t at) {
+  return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8));
+}
 
 // Checks the layout of an uncompressed BMP file with a 40-byte information header and no
 // colour table, and gives its pixels.
@@ -169,8 +172,9 @@ TEST(Merge, AFileThatCannotBeCreatedIsReportedOnceAndChangesNothing) {
   Scene s;
   std::filesystem::create_directory(s.demo.Folder() / "merge.bmp");
   s.demo.ClickMerge();
-  EXPECT_EQ(s.demo.Desktop().ErrorBoxes(),
-            (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", file_messages::CannotCreate("merge.bmp") + "."}}));
+  EXPECT_EQ(
+      s.demo.Desktop().ErrorBoxes(),
+      (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", file_messages::CannotCreate("merge.bmp") + "."}}));
   EXPECT_EQ(OutstandingScreenDCs(), 0);
   EXPECT_TRUE(std::filesystem::is_directory(s.demo.Folder() / "merge.bmp"));
   EXPECT_TRUE(std::filesystem::is_empty(s.demo.Folder() / "merge.bmp"));

@@ -20,8 +20,8 @@ int Mod(int a, int n) { return ((a % n) + n) % n; }
 
 // The client area the torus predicts: the background at (backLeft, backTop), each non-white
 // foreground pixel wrapped into it, the button above all.
-PixelBuffer WrappedScene(const DemoHarness& demo, const PixelBuffer& back, const PixelBuffer& fore,
-                         TPoint backAt, TPoint foreAt) {
+PixelBuffer WrappedScene(const DemoHarness& demo, const PixelBuffer& back, const PixelBuffer& fore, TPoint backAt,
+                         TPoint foreAt) {
   PixelBuffer want = EmptyClient(demo);
   Paste(want, back, backAt.x, backAt.y, false);
   for (int y = 0; y < fore.Height(); ++y)
@@ -44,8 +44,8 @@ struct TorusCase {
 
 std::ostream& operator<<(std::ostream& out, const TorusCase& c) {
   return out << "background " << c.backW << "x" << c.backH << ", foreground " << c.foreW << "x" << c.foreH
-             << ", dragged to (" << c.target.x << ", " << c.target.y << ") grabbed at (" << c.grab.x << ", "
-             << c.grab.y << ") in " << c.steps << " steps";
+             << ", dragged to (" << c.target.x << ", " << c.target.y << ") grabbed at (" << c.grab.x << ", " << c.grab.y
+             << ") in " << c.steps << " steps";
 }
 
 constexpr int kClientW = 690, kClientH = 601;
@@ -119,14 +119,13 @@ TEST(Torus, EdgesAndCorners) {
     int backW, backH, foreW, foreH;
     TPoint target;
   } const cases[] = {
-      {300, 200, 100, 80, {194, 199}},  // one pixel over the top-left corner
-      {300, 200, 100, 80, {396, 321}},  // one pixel over the bottom-right corner
-      {300, 200, 100, 80, {195, 200}},  // flush with the top-left corner
-      {300, 200, 100, 80, {395, 320}},  // flush with the bottom-right corner
-      {300, 200, 100, 80, {96, 121}},   // all but one column and row outside
-      {300, 200, 300, 200, {150, 100}}, // as large as the background
-      {300, 200, 300, 200, {194, 201}},
-      {300, 200, 1, 1, {195, 399}},
+      {300, 200, 100, 80, {194, 199}},   // one pixel over the top-left corner
+      {300, 200, 100, 80, {396, 321}},   // one pixel over the bottom-right corner
+      {300, 200, 100, 80, {195, 200}},   // flush with the top-left corner
+      {300, 200, 100, 80, {395, 320}},   // flush with the bottom-right corner
+      {300, 200, 100, 80, {96, 121}},    // all but one column and row outside
+      {300, 200, 300, 200, {150, 100}},  // as large as the background
+      {300, 200, 300, 200, {194, 201}}, {300, 200, 1, 1, {195, 399}},
       {600, 500, 140, 110, {300, 30}},  // over the top edge only: two copies parked
       {600, 500, 140, 110, {20, 300}},  // over the left edge only
       {600, 500, 140, 110, {20, 30}},   // over the top-left corner

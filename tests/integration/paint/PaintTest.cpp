@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "AllocationCount.h"
@@ -90,17 +90,16 @@ TEST_P(Paint, EveryMoveShowsWhatPaintingEverythingGives) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, Paint,
-    ::testing::Values(Pictures{300, 200, 100, 80},    // the foreground wraps over edges and corners
-                      Pictures{640, 560, 90, 70},     // parked copies overlap the background
-                      Pictures{120, 90, 150, 110},    // a foreground larger than the background
-                      Pictures{720, 640, 700, 610}),  // both larger than the client area
-    [](const auto& info) {
-      const Pictures& c = info.param;
-      return std::to_string(c.backW) + "x" + std::to_string(c.backH) + "_" + std::to_string(c.foreW) +
-             "x" + std::to_string(c.foreH);
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, Paint,
+                         ::testing::Values(Pictures{300, 200, 100, 80},  // the foreground wraps over edges and corners
+                                           Pictures{640, 560, 90, 70},   // parked copies overlap the background
+                                           Pictures{120, 90, 150, 110},  // a foreground larger than the background
+                                           Pictures{720, 640, 700, 610}),  // both larger than the client area
+                         [](const auto& info) {
+                           const Pictures& c = info.param;
+                           return std::to_string(c.backW) + "x" + std::to_string(c.backH) + "_" +
+                                  std::to_string(c.foreW) + "x" + std::to_string(c.foreH);
+                         });
 
 TEST(PaintAllocations, DragStepsAndIdleMovesAllocateNothing) {
   DemoHarness demo;

@@ -12,8 +12,7 @@ std::uint32_t ReadU32(const std::vector<std::uint8_t>& file, std::size_t at) {
   return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
 }
 
-void WriteLittleEndian(std::vector<std::uint8_t>& file, std::size_t at, std::uint32_t value,
-                       std::size_t bytes) {
+void WriteLittleEndian(std::vector<std::uint8_t>& file, std::size_t at, std::uint32_t value, std::size_t bytes) {
   for (std::size_t i = 0; i < bytes && at + i < file.size(); ++i)
     file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
@@ -52,15 +51,13 @@ void SetAbsurdField(DamagedFile& out, DamageRandom& random) {
   // Fields of the file header and of the 40-byte information header (in a 12-byte core
   // header the same offsets hit its size, planes and depth fields).
   static const Field fields[] = {
-      {2, 4, "file size"},      {10, 4, "pixel offset"}, {14, 4, "header size"},
-      {18, 4, "width"},         {22, 4, "height"},       {26, 2, "planes"},
-      {28, 2, "bits per pixel"}, {30, 4, "compression"}, {34, 4, "image size"},
-      {46, 4, "colours used"},  {54, 4, "first mask or colour"},
+      {2, 4, "file size"},   {10, 4, "pixel offset"}, {14, 4, "header size"},          {18, 4, "width"},
+      {22, 4, "height"},     {26, 2, "planes"},       {28, 2, "bits per pixel"},       {30, 4, "compression"},
+      {34, 4, "image size"}, {46, 4, "colours used"}, {54, 4, "first mask or colour"},
   };
   const auto size = static_cast<std::uint32_t>(out.bytes.size());
-  const std::uint32_t values[] = {0,          1,          0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u,
-                                  0xFFFFu,    0x10000u,   32768,       32769,       size,
-                                  size + 1,   size - 1,   16384,       0xFFFFFFF0u};
+  const std::uint32_t values[] = {0,     1,     0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFu, 0x10000u,
+                                  32768, 32769, size,        size + 1,    size - 1,    16384,   0xFFFFFFF0u};
   const Field& field = fields[random.Below(std::size(fields))];
   const std::uint32_t value = values[random.Below(std::size(values))];
   WriteLittleEndian(out.bytes, field.offset, value, field.bytes);
@@ -70,13 +67,16 @@ void SetAbsurdField(DamagedFile& out, DamageRandom& random) {
 void CutShort(DamagedFile& out, DamageRandom& random) {
   const std::size_t size = out.bytes.size();
   const std::size_t offset = ReadU32(out.bytes, 10);
-  const std::size_t interesting[] = {0, 1, 2, 13, 14, 15, 17, 18, 30, 53, 54, 55,
-                                     offset - 1, offset, offset + 1, size - 1, size / 2};
-  std::size_t length = random.Below(2) ? interesting[random.Below(std::size(interesting))]
-                                        : random.Below(size);
+  const std::size_t interesting[] = {0,  1,  2,  13,         14,     15,         17,       18,      30,
+                                     53, 54, 55, offset - 1, offset, offset + 1, size - 1, size / 2};
+  std::size_t length = random.Below(2) ? interesting[random.Below(std::size(interesting))] : random.Below(size);
   length = std::min(length, size - 1);
   out.bytes.resize(length);
-  out.what = std::string("cut to ").append(std::to_string(length)).append(" of ").append(std::to_string(size)).append(" bytes");
+  out.what = std::string("cut to ")
+                 .append(std::to_string(length))
+                 .append(" of ")
+                 .append(std::to_string(size))
+                 .append(" bytes");
 }
 
 // Flips pixel bytes and writes run-length escapes (end of line, end of picture, a delta, an
@@ -95,8 +95,8 @@ void DamagePixelData(DamagedFile& out, DamageRandom& random) {
         out.bytes[at] ^= static_cast<std::uint8_t>(1 + random.Below(255));
         break;
       case 1: {
-        static const std::uint8_t escapes[][4] = {
-            {0, 0, 0, 0}, {0, 1, 0, 0}, {0, 2, 255, 255}, {0, 255, 1, 2}, {255, 7, 0, 3}, {0, 3, 0, 1}};
+        static const std::uint8_t escapes[][4] = {{0, 0, 0, 0},   {0, 1, 0, 0},   {0, 2, 255, 255},
+                                                  {0, 255, 1, 2}, {255, 7, 0, 3}, {0, 3, 0, 1}};
         const auto& escape = escapes[random.Below(std::size(escapes))];
         for (std::size_t k = 0; k < 4 && at + k < out.bytes.size(); ++k) out.bytes[at + k] = escape[k];
         break;

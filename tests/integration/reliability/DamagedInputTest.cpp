@@ -41,8 +41,7 @@ std::vector<Seed> FilesIn(const fs::path& folder) {
   std::vector<Seed> seeds;
   for (const auto& entry : fs::directory_iterator(folder))
     if (entry.path().extension() == ".bmp")
-      seeds.push_back({folder.filename().string() + "/" + entry.path().filename().string(),
-                       ReadBytes(entry.path())});
+      seeds.push_back({folder.filename().string() + "/" + entry.path().filename().string(), ReadBytes(entry.path())});
   std::sort(seeds.begin(), seeds.end(), [](const Seed& a, const Seed& b) { return a.name < b.name; });
   return seeds;
 }
@@ -103,8 +102,8 @@ void ExpectSurvives(const Start& start, const std::string& what, Tally& tally,
 
 TEST(DamagedInput, EveryStartShowsAtMostOneBoxAndLeavesAWorkingWindow) {
   const std::uint64_t seed = ChosenSeed();
-  std::printf("damage seed %llu (QUENMARK_RELIABILITY_SEED=%llu replays it)\n",
-              static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  std::printf("damage seed %llu (QUENMARK_RELIABILITY_SEED=%llu replays it)\n", static_cast<unsigned long long>(seed),
+              static_cast<unsigned long long>(seed));
   DamageRandom random(seed);
   const std::vector<Seed> seeds = ValidSeeds();
   ASSERT_GT(seeds.size(), 50u) << "the sample suite is missing from " << QUENMARK_TEST_DATA_DIR;

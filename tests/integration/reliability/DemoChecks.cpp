@@ -9,9 +9,7 @@
 
 namespace {
 
-bool Inside(TPoint p, const TRect& r) {
-  return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom;
-}
+bool Inside(TPoint p, const TRect& r) { return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom; }
 
 int Toward(int from, int to, int step) { return from < to ? step : from > to ? -step : 0; }
 
@@ -39,8 +37,7 @@ std::optional<TPoint> GrabPoint(const TForm1& form) {
   TRect reachable;
   if (!IntersectRect(reachable, image2, form.ClientRect)) return std::nullopt;
   // The wrap copies above it take no mouse input; only the button hides it.
-  const TRect button =
-      Bounds(form.Button1->Left, form.Button1->Top, form.Button1->Width, form.Button1->Height);
+  const TRect button = Bounds(form.Button1->Left, form.Button1->Top, form.Button1->Width, form.Button1->Height);
   for (const int fx : {2, 1, 3, 0, 4}) {
     for (const int fy : {2, 1, 3, 0, 4}) {
       const TPoint p(reachable.Left + (reachable.Width() - 1) * fx / 4,
@@ -51,9 +48,7 @@ std::optional<TPoint> GrabPoint(const TForm1& form) {
   return std::nullopt;
 }
 
-PixelBuffer ScreenUnderBackground(const DemoHarness& demo) {
-  return demo.ScreenAt(LayerBounds(demo.Form().Image1));
-}
+PixelBuffer ScreenUnderBackground(const DemoHarness& demo) { return demo.ScreenAt(LayerBounds(demo.Form().Image1)); }
 
 testing::AssertionResult WindowWorks(DemoHarness& demo) {
   const std::size_t boxes = demo.Desktop().ErrorBoxes().size();
@@ -69,15 +64,13 @@ testing::AssertionResult WindowWorks(DemoHarness& demo) {
     const TPoint expected(DraggedTo(before.Left, dx, before.Width(), client.Width()),
                           DraggedTo(before.Top, dy, before.Height(), client.Height()));
     if (form.Image2->Left != expected.x || form.Image2->Top != expected.y)
-      return testing::AssertionFailure()
-             << "the drag from " << before.Left << "," << before.Top << " by " << dx << ","
-             << dy << " left Image2 at " << form.Image2->Left << "," << form.Image2->Top;
+      return testing::AssertionFailure() << "the drag from " << before.Left << "," << before.Top << " by " << dx << ","
+                                         << dy << " left Image2 at " << form.Image2->Left << "," << form.Image2->Top;
   }
 
   demo.ClickMerge();
   if (demo.Desktop().ErrorBoxes().size() != boxes)
-    return testing::AssertionFailure()
-           << "an error box came up: " << demo.Desktop().ErrorBoxes().back().text;
+    return testing::AssertionFailure() << "an error box came up: " << demo.Desktop().ErrorBoxes().back().text;
   const auto file = demo.ReadFile("merge.bmp");
   if (!file) return testing::AssertionFailure() << "Merge wrote no merge.bmp";
   const PixelBuffer screen = ScreenUnderBackground(demo);
@@ -88,21 +81,17 @@ testing::AssertionResult WindowWorks(DemoHarness& demo) {
   try {
     const DecodedBmp merged = DecodeBmp(*file);
     if (!SameColours(merged.pixels, screen))
-      return testing::AssertionFailure()
-             << "merge.bmp (" << merged.pixels.Width() << " x " << merged.pixels.Height()
-             << ") is not the screen under the background (" << screen.Width() << " x "
-             << screen.Height() << ")";
+      return testing::AssertionFailure() << "merge.bmp (" << merged.pixels.Width() << " x " << merged.pixels.Height()
+                                         << ") is not the screen under the background (" << screen.Width() << " x "
+                                         << screen.Height() << ")";
   } catch (const Exception& e) {
     return testing::AssertionFailure() << "merge.bmp does not read back: " << e.Message();
   }
   return testing::AssertionSuccess();
 }
 
-LiveObjects LiveObjects::Now() {
-  return LiveObjects{LiveBitmaps(), LiveCanvases(), OutstandingScreenDCs()};
-}
+LiveObjects LiveObjects::Now() { return LiveObjects{LiveBitmaps(), LiveCanvases(), OutstandingScreenDCs()}; }
 
 std::ostream& operator<<(std::ostream& out, const LiveObjects& live) {
-  return out << live.bitmaps << " bitmaps, " << live.canvases << " canvases, " << live.screenDCs
-             << " screen DCs";
+  return out << live.bitmaps << " bitmaps, " << live.canvases << " canvases, " << live.screenDCs << " screen DCs";
 }

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -41,10 +41,8 @@ const FailingHandler kHandlers[] = {
      [](TForm1& f, auto raise) { FailFirstCall(f.Image2->OnMouseDown, raise); }},
     {"MouseMove", "Image2MouseMove failed.",
      [](TForm1& f, auto raise) { FailFirstCall(f.Image2->OnMouseMove, raise); }},
-    {"MouseUp", "Image2MouseUp failed.",
-     [](TForm1& f, auto raise) { FailFirstCall(f.Image2->OnMouseUp, raise); }},
-    {"Click", "Button1Click failed.",
-     [](TForm1& f, auto raise) { FailFirstCall(f.Button1->OnClick, raise); }},
+    {"MouseUp", "Image2MouseUp failed.", [](TForm1& f, auto raise) { FailFirstCall(f.Image2->OnMouseUp, raise); }},
+    {"Click", "Button1Click failed.", [](TForm1& f, auto raise) { FailFirstCall(f.Button1->OnClick, raise); }},
 };
 
 struct Raised {
@@ -89,11 +87,11 @@ TEST_P(HandlerFault, IsReportedOnceAndTheWindowGoesOn) {
   EXPECT_TRUE(WindowWorks(demo));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reliability, HandlerFault, testing::Combine(testing::ValuesIn(kHandlers), testing::ValuesIn(kRaised)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "Raises" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Reliability, HandlerFault,
+                         testing::Combine(testing::ValuesIn(kHandlers), testing::ValuesIn(kRaised)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "Raises" + std::get<1>(info.param).name;
+                         });
 
 TEST(HandlerFault, FormDestroyThatRaisesIsReportedAndTheShutdownFinishes) {
   const LiveObjects atStart = LiveObjects::Now();

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "DemoChecks.h"
@@ -115,8 +115,7 @@ class Session {
     TRect overlap;
     if (!IntersectRect(overlap, LayerBounds(form.Image1), LayerBounds(form.Image2))) return false;
     ++wrapChecks_;
-    const PixelBuffer expected =
-        Wrapped(back_, fore_, TPoint(form.Image1->Left, form.Image1->Top), at_);
+    const PixelBuffer expected = Wrapped(back_, fore_, TPoint(form.Image1->Left, form.Image1->Top), at_);
     EXPECT_EQ(Differences(ScreenUnderBackground(demo_), expected), 0)
         << "after move " << moves_ << ", foreground at " << at_.x << "," << at_.y;
     return true;

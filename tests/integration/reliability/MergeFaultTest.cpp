@@ -4,9 +4,10 @@
 // merge.bmp byte for byte, leaves no stray file, gives back the screen device context, the
 // screen canvas and the capture bitmap, and the next click succeeds once the fault is gone.
 
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>

@@ -4,8 +4,9 @@
 // box, in order; the shutdown still releases every object and the exit code is 0 (a leak
 // found at exit would change it).
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +47,9 @@ TEST(ProgramRun, EveryFailureIsOneBoxAndTheProgramEndsWithZero) {
       {"valid pictures", valid, false,
        "box: reliability_probe: Image2MouseMove failed.\n"
        "box: reliability_probe: FormDestroy failed.\n"},
-      {"back.bmp shorter than its header", {'B', 'M', 0, 0, 0}, true,
+      {"back.bmp shorter than its header",
+       {'B', 'M', 0, 0, 0},
+       true,
        "box: reliability_probe: Stream read error.\n"
        "box: reliability_probe: Image2MouseMove failed.\n"
        "box: reliability_probe: Cannot create file merge.bmp.\n"

@@ -25,8 +25,7 @@ struct Event {
 };
 
 std::ostream& operator<<(std::ostream& os, const Event& e) {
-  return os << e.what << "(" << e.x << "," << e.y << " b" << static_cast<int>(e.button) << " s"
-            << e.state << ")";
+  return os << e.what << "(" << e.x << "," << e.y << " b" << static_cast<int>(e.button) << " s" << e.state << ")";
 }
 
 class Recorder : public WindowListener {
@@ -67,8 +66,7 @@ class HeadlessBackendTest : public ::testing::Test {
 TEST_F(HeadlessBackendTest, FramePlacesTheClientAreaAwayFromTheWindowOrigin) {
   EXPECT_EQ(desktop.ClientToScreen(window, TPoint(0, 0)), kClient);
   EXPECT_EQ(desktop.ClientToScreen(window, TPoint(-5, 7)), Screen(-5, 7));
-  EXPECT_EQ(desktop.FrameRect(window),
-            TRect(50, 40, kClient.x + 200 + B::kBorder, kClient.y + 100 + B::kBorder));
+  EXPECT_EQ(desktop.FrameRect(window), TRect(50, 40, kClient.x + 200 + B::kBorder, kClient.y + 100 + B::kBorder));
 }
 
 constexpr MouseButton L = MouseButton::Left;
@@ -185,9 +183,7 @@ TEST_F(HeadlessBackendTest, RoutesInputLikeAnXServer) {
          d.PressSpace();
        },
        {{"click", -1, 0}}},
-      {"a close request reaches the window",
-       [](B& d, TPoint, ButtonId) { d.RequestClose(1); },
-       {{"close"}}},
+      {"a close request reaches the window", [](B& d, TPoint, ButtonId) { d.RequestClose(1); }, {{"close"}}},
   };
   for (const RoutingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -381,7 +377,7 @@ TEST_F(HeadlessBackendTest, ReadsBeyondTheScreenAsBlackAndHiddenWindowsAsNothing
 
   PixelBuffer corner(100, 40);
   desktop.ReadScreen(TRect(1200, 1000, 1300, 1040), corner);
-  EXPECT_EQ(corner.At(0, 0), B::kFrameColour);        // (1200, 1000)
+  EXPECT_EQ(corner.At(0, 0), B::kFrameColour);      // (1200, 1000)
   EXPECT_EQ(corner.At(79, 23), RgbPixel(9, 9, 9));  // (1279, 1023): client, on the screen
   EXPECT_EQ(corner.At(80, 23), black);              // x = 1280
   EXPECT_EQ(corner.At(79, 24), black);              // y = 1024

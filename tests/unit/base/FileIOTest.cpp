@@ -2,8 +2,9 @@
 // whole; the end of the file ends a read; a descriptor that cannot do the transfer raises
 // the file messages.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <thread>

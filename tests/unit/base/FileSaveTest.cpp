@@ -2,11 +2,12 @@
 // contents are whole, keeping its permissions and any symbolic link; failures name the file
 // and change nothing; a folder the user may not write is written in place when the file may
 // be; a process killed while writing leaves no stray file.
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -122,7 +123,6 @@ TEST(FileSave, ReadOnlyFileCannotBeCreatedAndStays) {
   EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
 }
-
 
 TEST(FileSave, ReadOnlyFolderHoldingAWritableFileIsWrittenInPlace) {
   const Bytes encoded = Large();

@@ -2,8 +2,9 @@
 // window's size and the reader's steps, it shows the file's bytes; a file that has become
 // shorter since it was opened shows fewer of them; past the size it was opened with, none.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>

@@ -2,8 +2,9 @@
 // kind of file decodes to the same pixels as from memory, however the refills fall, and a
 // file that has become shorter since it was opened gives the reader's error.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "BmpFixtures.h"
 #include "base/Exception.h"
@@ -28,13 +29,17 @@ std::vector<Sample> Samples() {
       {"24 bits, bottom-up, padded rows", EncodeBmp(NumberedPicture(97, 61, 1), 24), 1},
       {"32 bits", EncodeBmp(NumberedPicture(33, 40, 2), 32), 0},
       {"8 bits with a colour table", EncodeBmp(NumberedPicture(3, 2, 3), 8), 1},
-      {"24 bits, top-down", BuildBmp({.width = 3, .height = -2, .bitsPerPixel = 24,
-                                      .pixelData = Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,
-                                                         9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0}}),
+      {"24 bits, top-down",
+       BuildBmp({.width = 3, .height = -2, .bitsPerPixel = 24, .pixelData = Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0,
+                                                                                  9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0}}),
        3},
-      {"RLE8", BuildBmp({.width = 3, .height = 2, .bitsPerPixel = 8, .compression = 1,
-                         .palette = {0x112233, 0x445566},
-                         .pixelData = Bytes{3, 1, 0, 0, 2, 0, 0, 1}}),
+      {"RLE8",
+       BuildBmp({.width = 3,
+                 .height = 2,
+                 .bitsPerPixel = 8,
+                 .compression = 1,
+                 .palette = {0x112233, 0x445566},
+                 .pixelData = Bytes{3, 1, 0, 0, 2, 0, 0, 1}}),
        0},
   };
 }
@@ -52,8 +57,8 @@ DecodedBmp DecodeFromDisk(const Bytes& file, std::size_t stored, std::size_t cap
 TEST(BmpFileWindow, DecodesAsFromMemoryWhereverTheRefillsFall) {
   for (const Sample& sample : Samples()) {
     const DecodedBmp want = DecodeBmp(sample.file);
-    for (const std::size_t capacity : {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{4096},
-                                       FileWindow::kDefaultCapacity}) {
+    for (const std::size_t capacity :
+         {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{4096}, FileWindow::kDefaultCapacity}) {
       SCOPED_TRACE(std::string(sample.name) + ", window of " + std::to_string(capacity));
       const DecodedBmp got = DecodeFromDisk(sample.file, sample.file.size(), capacity);
       EXPECT_EQ(got.bitsPerPixel, want.bitsPerPixel);

@@ -10,8 +10,9 @@
 // by repeating their bits (5 and 6 bits) or by a plain shift (4 bits, so 15 becomes 240), we by
 // scaling to the nearest of 256 levels (15 becomes 255); both keep the file's value in the top
 // bits.
-#include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
@@ -55,7 +56,7 @@ struct WrittenCase {
   // What the file must be, so that a case cannot pass on a variant ImageMagick fell back to.
   std::uint32_t headerSize;
   int bitsPerPixel;
-  std::uint32_t compression;  // not checked for core headers, which have none
+  std::uint32_t compression;                   // not checked for core headers, which have none
   std::array<int, 3> channelBits = {8, 8, 8};  // red, green, blue as the file holds them
 };
 
@@ -100,10 +101,8 @@ const WrittenCase kCases[] = {
     {"Bmp5Rgb565", "BMP", kOpaque, k565, 97, 61, 124, 16, bmp::kBitFields, {5, 6, 5}},
     {"Bmp5Rgb555", "BMP", kOpaque, k555, 97, 61, 124, 16, bmp::kBitFields, {5, 5, 5}},
     {"Bmp5Alpha", "BMP", kTranslucent, "", 97, 61, 124, 32, bmp::kBitFields},
-    {"Bmp5Argb4444", "BMP", kTranslucent, "-define bmp:subtype=ARGB4444", 97, 61, 124, 16, bmp::kBitFields,
-     {4, 4, 4}},
-    {"Bmp5Argb1555", "BMP", kTranslucent, "-define bmp:subtype=ARGB1555", 97, 61, 124, 16, bmp::kBitFields,
-     {5, 5, 5}},
+    {"Bmp5Argb4444", "BMP", kTranslucent, "-define bmp:subtype=ARGB4444", 97, 61, 124, 16, bmp::kBitFields, {4, 4, 4}},
+    {"Bmp5Argb1555", "BMP", kTranslucent, "-define bmp:subtype=ARGB1555", 97, 61, 124, 16, bmp::kBitFields, {5, 5, 5}},
 };
 
 void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.name; }

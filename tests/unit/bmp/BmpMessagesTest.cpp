@@ -24,14 +24,11 @@ using namespace bmp_messages;
 using file_messages::kReadError;
 
 // Field offsets in a file with a 40-byte header.
-constexpr std::size_t kFileSize = 2, kPixelOffset = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22,
-                      kPlanes = 26, kBits = 28, kCompression = 30, kSizeImage = 34, kXDensity = 38,
-                      kYDensity = 42;
+constexpr std::size_t kFileSize = 2, kPixelOffset = 10, kHeaderSize = 14, kWidth = 18, kHeight = 22, kPlanes = 26,
+                      kBits = 28, kCompression = 30, kSizeImage = 34, kXDensity = 38, kYDensity = 42;
 
 // 2 x 2, 8 bits per pixel, two colours: 54 bytes of headers, 8 of colour table, 8 of pixels.
-Bytes Indexed8() {
-  return BuildBmp({.palette = {0x0000FF, 0xFF0000}, .pixelData = {0, 1, 0, 0, 1, 0, 0, 0}});
-}
+Bytes Indexed8() { return BuildBmp({.palette = {0x0000FF, 0xFF0000}, .pixelData = {0, 1, 0, 0, 1, 0, 0, 0}}); }
 
 // 2 x 2 RLE8 with two colours and the given run-length stream.
 Bytes Rle8(Bytes stream, std::int32_t width = 2) {
@@ -39,7 +36,10 @@ Bytes Rle8(Bytes stream, std::int32_t width = 2) {
 }
 
 Bytes Rle4(Bytes stream, std::int32_t width = 2) {
-  return BuildBmp({.width = width, .bitsPerPixel = 4, .compression = 2, .palette = {0x0000FF, 0xFF0000},
+  return BuildBmp({.width = width,
+                   .bitsPerPixel = 4,
+                   .compression = 2,
+                   .palette = {0x0000FF, 0xFF0000},
                    .pixelData = std::move(stream)});
 }
 
@@ -73,7 +73,13 @@ struct DamageCase {
 const DamageCase kCases[] = {
     {"ShorterThanFileHeader", [] { return CutTo(Indexed8(), 13); }, Kind::Read, kReadError},
     {"OnlyTheFileHeader", [] { return CutTo(Indexed8(), 14); }, Kind::Read, kReadError},
-    {"NotBM", [] { Bytes f = Indexed8(); f[1] = 'A'; return f; }, Kind::InvalidGraphic, kNotValid},
+    {"NotBM",
+     [] {
+       Bytes f = Indexed8();
+       f[1] = 'A';
+       return f;
+     },
+     Kind::InvalidGraphic, kNotValid},
     {"TwoPlanes", [] { return With16(Indexed8(), kPlanes, 2); }, Kind::InvalidGraphic, kNotValid},
     {"ZeroPlanes", [] { return With16(Indexed8(), kPlanes, 0); }, Kind::InvalidGraphic, kNotValid},
     {"EndsInsideInfoHeader", [] { return CutTo(Indexed8(), 40); }, Kind::Read, kReadError},
@@ -82,47 +88,111 @@ const DamageCase kCases[] = {
     {"PixelOffsetPastEnd", [] { return With32(Indexed8(), kPixelOffset, 71); }, Kind::Read, kReadError},
     {"PixelOffsetInsideHeader", [] { return With32(Indexed8(), kPixelOffset, 20); }, Kind::InvalidGraphic, kNotValid},
     {"ZeroWidth", [] { return With32(Indexed8(), kWidth, 0); }, Kind::InvalidGraphic, kInvalidWidth},
-    {"NegativeWidth", [] { return With32(Indexed8(), kWidth, static_cast<std::uint32_t>(-2)); },
-     Kind::InvalidGraphic, kInvalidWidth},
+    {"NegativeWidth", [] { return With32(Indexed8(), kWidth, static_cast<std::uint32_t>(-2)); }, Kind::InvalidGraphic,
+     kInvalidWidth},
     {"ZeroHeight", [] { return With32(Indexed8(), kHeight, 0); }, Kind::InvalidGraphic, kInvalidHeight},
     {"TooWide", [] { return With32(Indexed8(), kWidth, 32769); }, Kind::InvalidGraphic, kTooLarge},
     {"TooHighTopDown", [] { return With32(Indexed8(), kHeight, static_cast<std::uint32_t>(-32769)); },
      Kind::InvalidGraphic, kTooLarge},
     {"MostNegativeHeight", [] { return With32(Indexed8(), kHeight, 0x80000000u); }, Kind::InvalidGraphic, kTooLarge},
-    {"TooManyPixels", [] { return With32(With32(Indexed8(), kWidth, 20000), kHeight, 20000); },
-     Kind::InvalidGraphic, kTooLarge},
+    {"TooManyPixels", [] { return With32(With32(Indexed8(), kWidth, 20000), kHeight, 20000); }, Kind::InvalidGraphic,
+     kTooLarge},
     {"JpegCompression", [] { return With32(Indexed8(), kCompression, 4); }, Kind::InvalidGraphic,
      kUnsupportedCompression},
     {"UnknownCompression", [] { return With32(Indexed8(), kCompression, 7); }, Kind::InvalidGraphic,
      kUnsupportedCompression},
     {"Rle4With8Bits", [] { return With32(Indexed8(), kCompression, 2); }, Kind::InvalidGraphic, kNotValid},
     {"BitFieldsWith8Bits", [] { return With32(Indexed8(), kCompression, 3); }, Kind::InvalidGraphic, kNotValid},
-    {"HeaderSize66", [] { return With32(Indexed8(), kHeaderSize, 66); }, Kind::InvalidGraphic,
-     kUnsupportedHeaderSize},
+    {"HeaderSize66", [] { return With32(Indexed8(), kHeaderSize, 66); }, Kind::InvalidGraphic, kUnsupportedHeaderSize},
     {"SevenBits", [] { return With16(Indexed8(), kBits, 7); }, Kind::InvalidGraphic, kUnsupportedBitCount},
     {"SixtyFourBits", [] { return With16(Indexed8(), kBits, 64); }, Kind::InvalidGraphic, kUnsupportedBitCount},
-    {"IndexPastTable", [] { Bytes f = Indexed8(); f[f.size() - 4] = 2; return f; }, Kind::InvalidGraphic, kIndexPastTable},
-    {"MasksCutShort", [] { return CutTo(BitFields16({0x7C00, 0x3E0, 0x1F}), 60); }, Kind::Read, kReadError},
-    {"MaskWithHole", [] { return BitFields16({0xF00F, 0x0F0, 0}); }, Kind::InvalidGraphic, kMasksNotValid},
-    {"MaskPastPixelBits", [] { return BitFields16({0x1F0000, 0x3E0, 0x1F}); }, Kind::InvalidGraphic,
-     kMasksNotValid},
-    {"DeltaPastLastRow", [] { return Rle8({0, 2, 0, 3, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
-    {"DeltaPastRowEnd", [] { return Rle8({0, 2, 3, 0, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
-    {"RunAfterLastRow", [] { return Rle8({0, 0, 0, 0, 1, 1, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
-    {"LiteralAfterLastRow", [] { return Rle8({0, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
-    {"Rle4RunAfterLastRow", [] { return Rle4({0, 0, 0, 0, 1, 0x10, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
-    {"RleIndexPastTable", [] { return Rle8({2, 7, 0, 1}); }, Kind::InvalidGraphic, kIndexPastTable},
-    {"Rle4LiteralIndexPastTable", [] { return Rle4({0, 3, 0x01, 0x20, 0, 1}, 4); }, Kind::InvalidGraphic, kIndexPastTable},
-    {"RleWithoutEnd", [] { return Rle8({2, 1}); }, Kind::Read, kReadError},
-    {"RleLiteralCutShort", [] { return Rle8({0, 4, 1}); }, Kind::Read, kReadError},
-    {"RleDeltaCutShort", [] { return Rle8({0, 2, 1}); }, Kind::Read, kReadError},
-    {"RleTopDown", [] { return With32(Rle8({0, 1}), kHeight, static_cast<std::uint32_t>(-2)); },
+    {"IndexPastTable",
+     [] {
+       Bytes f = Indexed8();
+       f[f.size() - 4] = 2;
+       return f;
+     },
+     Kind::InvalidGraphic, kIndexPastTable},
+    {"MasksCutShort",
+     [] {
+       return CutTo(BitFields16({0x7C00, 0x3E0, 0x1F}), 60);
+     },
+     Kind::Read, kReadError},
+    {"MaskWithHole",
+     [] {
+       return BitFields16({0xF00F, 0x0F0, 0});
+     },
+     Kind::InvalidGraphic, kMasksNotValid},
+    {"MaskPastPixelBits",
+     [] {
+       return BitFields16({0x1F0000, 0x3E0, 0x1F});
+     },
+     Kind::InvalidGraphic, kMasksNotValid},
+    {"DeltaPastLastRow",
+     [] {
+       return Rle8({0, 2, 0, 3, 0, 1});
+     },
+     Kind::InvalidGraphic, kOutsidePicture},
+    {"DeltaPastRowEnd",
+     [] {
+       return Rle8({0, 2, 3, 0, 0, 1});
+     },
+     Kind::InvalidGraphic, kOutsidePicture},
+    {"RunAfterLastRow",
+     [] {
+       return Rle8({0, 0, 0, 0, 1, 1, 0, 1});
+     },
+     Kind::InvalidGraphic, kOutsidePicture},
+    {"LiteralAfterLastRow",
+     [] {
+       return Rle8({0, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 1});
+     },
+     Kind::InvalidGraphic, kOutsidePicture},
+    {"Rle4RunAfterLastRow",
+     [] {
+       return Rle4({0, 0, 0, 0, 1, 0x10, 0, 1});
+     },
+     Kind::InvalidGraphic, kOutsidePicture},
+    {"RleIndexPastTable",
+     [] {
+       return Rle8({2, 7, 0, 1});
+     },
+     Kind::InvalidGraphic, kIndexPastTable},
+    {"Rle4LiteralIndexPastTable",
+     [] {
+       return Rle4({0, 3, 0x01, 0x20, 0, 1}, 4);
+     },
+     Kind::InvalidGraphic, kIndexPastTable},
+    {"RleWithoutEnd",
+     [] {
+       return Rle8({2, 1});
+     },
+     Kind::Read, kReadError},
+    {"RleLiteralCutShort",
+     [] {
+       return Rle8({0, 4, 1});
+     },
+     Kind::Read, kReadError},
+    {"RleDeltaCutShort",
+     [] {
+       return Rle8({0, 2, 1});
+     },
+     Kind::Read, kReadError},
+    {"RleTopDown",
+     [] {
+       return With32(Rle8({0, 1}), kHeight, static_cast<std::uint32_t>(-2));
+     },
      Kind::InvalidGraphic, kNotValid},
-    {"RleTooBigForItsData", [] { return With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2); },
+    {"RleTooBigForItsData",
+     [] {
+       return With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2);
+     },
      Kind::Read, kReadError},
     // The image-size field does not lift that bound: the bytes really there set it.
     {"RleTooBigForItsDataWhateverItsImageSize",
-     [] { return With32(With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2), kSizeImage, 0xFFFFFFFFu); },
+     [] {
+       return With32(With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2), kSizeImage, 0xFFFFFFFFu);
+     },
      Kind::Read, kReadError},
 };
 
@@ -149,8 +219,8 @@ TEST_P(BmpDamage, IsRejectedWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, BmpDamage, testing::ValuesIn(kCases), CaseName<DamageCase>);
 
 TEST(BmpDamage, UndamagedBaseFilesDecode) {
-  for (const Bytes& file : {Indexed8(), Rle8({2, 1, 0, 0, 1, 0, 0, 1}), Rle4({2, 0x10, 0, 1}),
-                            BitFields16({0xF800, 0x7E0, 0x1F})}) {
+  for (const Bytes& file :
+       {Indexed8(), Rle8({2, 1, 0, 0, 1, 0, 0, 1}), Rle4({2, 0x10, 0, 1}), BitFields16({0xF800, 0x7E0, 0x1F})}) {
     EXPECT_NO_THROW(DecodeBmp(file));
   }
 }
@@ -202,16 +272,44 @@ struct PaddedRowsCase {
 
 const PaddedRowsCase kPaddedRows[] = {
     // Runs padded to a multiple of 4 pixels, as ImageMagick writes them.
-    {"Rle8Runs", [] { return Rle8({4, 1, 0, 0, 4, 0, 0, 1}, 3); }, {"000", "111"}},
-    {"Rle8Literals", [] { return Rle8({0, 4, 1, 0, 1, 0, 0, 0, 0, 4, 0, 1, 0, 0, 0, 1}, 3); }, {"010", "101"}},
-    {"Rle4Runs", [] { return Rle4({4, 0x10, 0, 0, 4, 0x10, 0, 1}, 3); }, {"101", "101"}},
-    {"Rle4Literals", [] { return Rle4({0, 4, 0x11, 0x11, 0, 0, 0, 4, 0x01, 0x00, 0, 1}, 3); }, {"010", "111"}},
+    {"Rle8Runs",
+     [] {
+       return Rle8({4, 1, 0, 0, 4, 0, 0, 1}, 3);
+     },
+     {"000", "111"}},
+    {"Rle8Literals",
+     [] {
+       return Rle8({0, 4, 1, 0, 1, 0, 0, 0, 0, 4, 0, 1, 0, 0, 0, 1}, 3);
+     },
+     {"010", "101"}},
+    {"Rle4Runs",
+     [] {
+       return Rle4({4, 0x10, 0, 0, 4, 0x10, 0, 1}, 3);
+     },
+     {"101", "101"}},
+    {"Rle4Literals",
+     [] {
+       return Rle4({0, 4, 0x11, 0x11, 0, 0, 0, 4, 0x01, 0x00, 0, 1}, 3);
+     },
+     {"010", "111"}},
     // Once a row is full, further runs in it are dropped whole rather than wrapped upwards.
-    {"RunsAfterTheRowIsFull", [] { return Rle8({2, 1, 2, 0, 3, 1, 0, 1}, 3); }, {"000", "110"}},
+    {"RunsAfterTheRowIsFull",
+     [] {
+       return Rle8({2, 1, 2, 0, 3, 1, 0, 1}, 3);
+     },
+     {"000", "110"}},
     // The position stays at the row's end, so a delta straight up from there is in the picture.
-    {"DeltaUpFromTheRowsEnd", [] { return Rle8({3, 1, 0, 2, 0, 1, 0, 1}); }, {"00", "11"}},
+    {"DeltaUpFromTheRowsEnd",
+     [] {
+       return Rle8({3, 1, 0, 2, 0, 1, 0, 1});
+     },
+     {"00", "11"}},
     // Dropped pixels are not in the picture, so their indices are not checked.
-    {"DroppedIndicesPastTheTable", [] { return Rle8({0, 4, 1, 1, 7, 7, 0, 0, 2, 1, 0, 1}); }, {"11", "11"}},
+    {"DroppedIndicesPastTheTable",
+     [] {
+       return Rle8({0, 4, 1, 1, 7, 7, 0, 0, 2, 1, 0, 1});
+     },
+     {"11", "11"}},
 };
 
 void PrintTo(const PaddedRowsCase& c, std::ostream* out) { *out << c.name; }

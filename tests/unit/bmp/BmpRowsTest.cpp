@@ -134,8 +134,8 @@ TEST_P(BmpWideRleRows, WhatFollowsAShortRunReplacesWhatItWrotePastItsEnd) {
   };
   draw(0, GetParam().rows.first);
   draw(1, GetParam().rows.second);
-  const Bytes file = BuildBmp({.width = kWidth, .compression = 1, .palette = {0x0000FF, 0xFF0000, 0x00FF00},
-                               .pixelData = GetParam().stream});
+  const Bytes file = BuildBmp(
+      {.width = kWidth, .compression = 1, .palette = {0x0000FF, 0xFF0000, 0x00FF00}, .pixelData = GetParam().stream});
   ExpectSamePixels(DecodeBmp(file).pixels, expected);
 }
 

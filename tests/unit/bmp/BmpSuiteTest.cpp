@@ -1,13 +1,13 @@
 // Every file of the BMP sample suite, driven by its manifest: good files decode to their
 // reference pictures, bad files are rejected with an Exception unless their pixel data is
 // intact, questionable files are either rejected or decode to one of their references.
+#include <QImage>
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "BmpFixtures.h"
@@ -19,7 +19,7 @@ namespace {
 const std::filesystem::path kSuite = std::filesystem::path(QUENMARK_TEST_DATA_DIR) / "bmpsuite";
 
 struct SuiteFile {
-  std::string file;        // e.g. g/pal8.bmp
+  std::string file;         // e.g. g/pal8.bmp
   std::string description;  // e.g. 9254B hdr=40 127x64 bpp=8 RGB
   std::vector<std::string> references;
   char group() const { return file[0]; }
@@ -54,11 +54,10 @@ std::vector<std::uint8_t> ReadSuiteFile(const std::string& name) {
 // Empty when the picture matches the reference on red, green and blue within tolerance
 // levels per channel, else a description of the first difference.
 std::string Compare(const PixelBuffer& ours, const std::string& reference, int tolerance) {
-  const QImage ref = QImage(QString::fromStdString((kSuite / "ref" / reference).string()))
-                         .convertToFormat(QImage::Format_ARGB32);
+  const QImage ref =
+      QImage(QString::fromStdString((kSuite / "ref" / reference).string())).convertToFormat(QImage::Format_ARGB32);
   if (ref.isNull()) return reference + " cannot be read";
-  if (ref.width() != ours.Width() || ref.height() != ours.Height())
-    return reference + " has another size";
+  if (ref.width() != ours.Width() || ref.height() != ours.Height()) return reference + " has another size";
   for (int y = 0; y < ref.height(); ++y) {
     const auto* expected = reinterpret_cast<const QRgb*>(ref.constScanLine(y));
     for (int x = 0; x < ref.width(); ++x) {
@@ -69,8 +68,8 @@ std::string Compare(const PixelBuffer& ours, const std::string& reference, int t
         const int b = static_cast<int>((expected[x] >> shift) & 0xFF);
         if (std::abs(a - b) > tolerance) {
           std::ostringstream why;
-          why << reference << " differs at (" << x << ", " << y << "): ours " << std::hex << got
-              << ", reference " << expected[x];
+          why << reference << " differs at (" << x << ", " << y << "): ours " << std::hex << got << ", reference "
+              << expected[x];
           return why.str();
         }
       }

@@ -16,7 +16,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::uint32_t U32At(const Bytes& b, std::size_t offset) {
-  return b.at(offset) | (b.at(offset + 1) << 8) | (b.at(offset + 2) << 16) | (static_cast<std::uint32_t>(b.at(offset + 3)) << 24);
+  return b.at(offset) | (b.at(offset + 1) << 8) | (b.at(offset + 2) << 16) |
+         (static_cast<std::uint32_t>(b.at(offset + 3)) << 24);
 }
 std::uint16_t U16At(const Bytes& b, std::size_t offset) {
   return static_cast<std::uint16_t>(b.at(offset) | (b.at(offset + 1) << 8));

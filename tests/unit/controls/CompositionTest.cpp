@@ -142,8 +142,8 @@ TEST_F(Composition, MovingAControlRecomposesTheAreaLeftAndTheAreaCovered) {
   EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(7, 8, 25, 15));
   EXPECT_EQ(Screen().At(22, 12), kBackground);  // the area left
   EXPECT_EQ(Screen().At(7, 8), kGreen);         // the area covered, over the red control
-  EXPECT_EQ(Screen().At(6, 8), kRed);         // outside the invalid area: not recomposed
-  EXPECT_EQ(Screen().At(8, 14), kBlue);        // inside it: recomposed
+  EXPECT_EQ(Screen().At(6, 8), kRed);           // outside the invalid area: not recomposed
+  EXPECT_EQ(Screen().At(8, 14), kBlue);         // inside it: recomposed
 }
 
 TEST_F(Composition, DrawingIntoTheCanvasRecomposesOnlyTheControl) {

@@ -87,34 +87,44 @@ struct DispatchCase {
 using backend::kCtrl;
 using backend::kDoubleClick;
 using backend::kLeftHeld;
-using backend::kRightHeld;
 using backend::kMiddleHeld;
+using backend::kRightHeld;
 using backend::kShift;
 
 const DispatchCase kCases[] = {
     {"left drag keeps reaching the pressed control anywhere",
-     {{kPress, kLeft, kLeftHeld, 20, 20}, {kMove, kNone, kLeftHeld, 70, 70}, {kMove, kNone, kLeftHeld, -5, 300},
-      {kRelease, kLeft, 0, 190, 140}, {kMove, kNone, 0, 70, 70}},
-     {"A down left 10,10 Left", "A move 60,60 Left", "A move -15,290 Left", "A up left 180,130",
-      "B move 30,30"}},
+     {{kPress, kLeft, kLeftHeld, 20, 20},
+      {kMove, kNone, kLeftHeld, 70, 70},
+      {kMove, kNone, kLeftHeld, -5, 300},
+      {kRelease, kLeft, 0, 190, 140},
+      {kMove, kNone, 0, 70, 70}},
+     {"A down left 10,10 Left", "A move 60,60 Left", "A move -15,290 Left", "A up left 180,130", "B move 30,30"}},
     {"right press captures nothing",
-     {{kPress, kRight, kRightHeld, 20, 20}, {kMove, kNone, kRightHeld, 150, 100}, {kMove, kNone, kRightHeld, 50, 50},
+     {{kPress, kRight, kRightHeld, 20, 20},
+      {kMove, kNone, kRightHeld, 150, 100},
+      {kMove, kNone, kRightHeld, 50, 50},
       {kRelease, kRight, 0, 150, 100}},
      {"A down right 10,10 Right", "B move 10,10 Right"}},
     {"middle press captures nothing and clicks nothing",
      {{kPress, kMiddle, kMiddleHeld, 20, 20}, {kRelease, kMiddle, 0, 21, 21}, {kMove, kNone, 0, 150, 100}},
      {"A down middle 10,10 Middle", "A up middle 11,11"}},
     {"the later control is on top where they overlap",
-     {{kMove, kNone, 0, 45, 45}, {kPress, kLeft, kLeftHeld, 45, 45}, {kRelease, kLeft, 0, 45, 45},
+     {{kMove, kNone, 0, 45, 45},
+      {kPress, kLeft, kLeftHeld, 45, 45},
+      {kRelease, kLeft, 0, 45, 45},
       {kMove, kNone, 0, 30, 30}},
      {"B move 5,5", "B down left 5,5 Left", "B click", "B up left 5,5", "A move 20,20"}},
     {"left press and release over the control is a click, released elsewhere it is not",
-     {{kPress, kLeft, kLeftHeld, 15, 15}, {kRelease, kLeft, 0, 59, 59},
-      {kPress, kLeft, kLeftHeld, 15, 15}, {kRelease, kLeft, 0, 60, 15}},
+     {{kPress, kLeft, kLeftHeld, 15, 15},
+      {kRelease, kLeft, 0, 59, 59},
+      {kPress, kLeft, kLeftHeld, 15, 15},
+      {kRelease, kLeft, 0, 60, 15}},
      {"A down left 5,5 Left", "A click", "A up left 49,49", "A down left 5,5 Left", "A up left 50,5"}},
     {"the second press of a double click is a press with ssDouble",
-     {{kPress, kLeft, kLeftHeld, 20, 20}, {kRelease, kLeft, 0, 20, 20},
-      {kPress, kLeft, kLeftHeld | kDoubleClick, 20, 20}, {kRelease, kLeft, 0, 20, 20}},
+     {{kPress, kLeft, kLeftHeld, 20, 20},
+      {kRelease, kLeft, 0, 20, 20},
+      {kPress, kLeft, kLeftHeld | kDoubleClick, 20, 20},
+      {kRelease, kLeft, 0, 20, 20}},
      {"A down left 10,10 Left", "A click", "A up left 10,10", "A down left 10,10 Left Double", "A click",
       "A up left 10,10"}},
     {"moves with no button, and modifier keys",
@@ -124,8 +134,11 @@ const DispatchCase kCases[] = {
      {{kPress, kLeft, kLeftHeld, 150, 100}, {kMove, kNone, kLeftHeld, 20, 20}, {kRelease, kLeft, 0, 20, 20}},
      {"A move 10,10 Left", "A up left 10,10"}},
     {"a right press during a left drag goes to the captured control too",
-     {{kPress, kLeft, kLeftHeld, 20, 20}, {kPress, kRight, kLeftHeld | kRightHeld, 150, 100},
-      {kRelease, kRight, kLeftHeld, 150, 100}, {kRelease, kLeft, 0, 150, 100}, {kMove, kNone, 0, 150, 100}},
+     {{kPress, kLeft, kLeftHeld, 20, 20},
+      {kPress, kRight, kLeftHeld | kRightHeld, 150, 100},
+      {kRelease, kRight, kLeftHeld, 150, 100},
+      {kRelease, kLeft, 0, 150, 100},
+      {kMove, kNone, 0, 150, 100}},
      {"A down left 10,10 Left", "A down right 140,90 Left Right", "A up right 140,90 Left", "A up left 140,90"}},
     {"a left press after a lost left release goes where it lands",
      {{kPress, kLeft, kLeftHeld, 20, 20}, {kPress, kLeft, kLeftHeld, 80, 80}, {kRelease, kLeft, 0, 80, 80}},
@@ -187,8 +200,8 @@ TEST(DispatchTest, ADisabledControlLetsTheMouseThroughToTheOneBeneath) {
   f.host.backend.Mouse(kRelease, kLeft, 0, 50, 50);
   f.host.backend.Mouse(kPress, kRight, kRightHeld, 80, 80);  // only the disabled control here
   f.host.backend.Mouse(kRelease, kRight, 0, 80, 80);
-  EXPECT_EQ(f.log, (std::vector<std::string>{"A move 35,35", "A down left 35,35 Left", "A move 70,70 Left",
-                                             "A click", "A up left 40,40"}));
+  EXPECT_EQ(f.log, (std::vector<std::string>{"A move 35,35", "A down left 35,35 Left", "A move 70,70 Left", "A click",
+                                             "A up left 40,40"}));
 }
 
 // Every exception escaping a handler is reported once, with the control as sender, and the

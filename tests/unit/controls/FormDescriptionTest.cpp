@@ -113,8 +113,8 @@ TEST(FormDescriptionTest, BuildsTheFormItsControlsAndBindings) {
   host.backend.Mouse(backend::MouseAction::Release, backend::MouseButton::Left, 0, 36, 27);
   host.backend.Click(0);
   form->DoDestroy();
-  EXPECT_EQ(form->calls, (std::vector<std::string>{"create", "Front button 5,5", "Front move 6,7",
-                                                   "Front button 6,7", "Go click", "destroy"}));
+  EXPECT_EQ(form->calls, (std::vector<std::string>{"create", "Front button 5,5", "Front move 6,7", "Front button 6,7",
+                                                   "Go click", "destroy"}));
 }
 
 TEST(FormDescriptionTest, ScalesTheLayoutFromItsDensityToTheScreens) {
@@ -161,7 +161,7 @@ TEST(FormDescriptionTest, ScalesFromTheDensityTheDescriptionNames) {
   const struct {
     const char* density;  // the description's PixelsPerInch line
     int screen;
-    int clientWidth;      // of 121 designed
+    int clientWidth;  // of 121 designed
   } cases[] = {
       {"  PixelsPerInch = 192\n", 96, 61},  // 60.5
       {"  PixelsPerInch = 120\n", 120, 121},
@@ -187,15 +187,19 @@ struct ErrorCase {
 
 const ErrorCase kErrors[] = {
     {"unknown class", "object F: TF\n  object P: TPanel\n  end\nend", {"line 2", "\"TPanel\""}},
-    {"unknown control property", "object F: TF\n  object Back: TImage\n    Colour = 5\n  end\nend",
+    {"unknown control property",
+     "object F: TF\n  object Back: TImage\n    Colour = 5\n  end\nend",
      {"line 3", "Back: TImage", "\"Colour\""}},
     {"unknown form property", "object F: TF\n  Width = 5\nend", {"line 2", "F: TF", "\"Width\""}},
-    {"property of another class", "object F: TF\n  object Back: TImage\n    Caption = 'x'\n  end\nend",
+    {"property of another class",
+     "object F: TF\n  object Back: TImage\n    Caption = 'x'\n  end\nend",
      {"line 3", "\"Caption\""}},
     {"unknown member", "object F: TF\n  object Image9: TImage\n  end\nend", {"line 2", "\"Image9\""}},
-    {"member of another class", "object F: TF\n  object Back: TButton\n  end\nend",
+    {"member of another class",
+     "object F: TF\n  object Back: TButton\n  end\nend",
      {"line 2", "Back", "TImage", "TButton"}},
-    {"duplicate name", "object F: TF\n  object Back: TImage\n  end\n  object Back: TImage\n  end\nend",
+    {"duplicate name",
+     "object F: TF\n  object Back: TImage\n  end\n  object Back: TImage\n  end\nend",
      {"line 4", "\"Back\""}},
     {"unknown handler", "object F: TF\n  OnCreate = FormCreated\nend", {"line 2", "\"FormCreated\""}},
     {"handler with the wrong parameters",
@@ -215,11 +219,11 @@ const ErrorCase kErrors[] = {
     {"no object", "Left = 1\n", {"line 1", "\"object\""}},
     {"empty text", "", {"line 1", "\"object\""}},
     {"nested objects in a control",
-     "object F: TF\n  object Back: TImage\n    object Front: TImage\n    end\n  end\nend", {"line 3", "Back"}},
+     "object F: TF\n  object Back: TImage\n    object Front: TImage\n    end\n  end\nend",
+     {"line 3", "Back"}},
     {"number out of range", "object F: TF\n  Left = 99999999999\nend", {"line 2", "range"}},
     {"malformed number", "object F: TF\n  Left = 12ab\nend", {"line 2", "number"}},
-    {"binary data", "object F: TF\n  object Back: TImage\n    Picture.Data = {0A0B}\n  end\nend",
-     {"line 3", "'{'"}},
+    {"binary data", "object F: TF\n  object Back: TImage\n    Picture.Data = {0A0B}\n  end\nend", {"line 3", "'{'"}},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }

@@ -79,7 +79,9 @@ TEST(FormLifecycleTest, DestroyingTheFormDestroysItsWindowAndControls) {
   auto* button = new TButton(form);
   button->Parent = form;
   bool controlsAliveInOnDestroy = false;
-  form->OnDestroy = [&](TObject*) { controlsAliveInOnDestroy = form->FindComponent("") == image && image->Width == 105; };
+  form->OnDestroy = [&](TObject*) {
+    controlsAliveInOnDestroy = form->FindComponent("") == image && image->Width == 105;
+  };
   form->Show();
   form->DoDestroy();
   delete form;

@@ -49,9 +49,7 @@ class RecordingBackend : public backend::Backend {
   }
   void DestroyWindow(backend::WindowId window) override { Live(window).destroyed = true; }
   void ShowWindow(backend::WindowId window) override { Live(window).shown = true; }
-  void SetCaption(backend::WindowId window, const std::string& caption) override {
-    Live(window).caption = caption;
-  }
+  void SetCaption(backend::WindowId window, const std::string& caption) override { Live(window).caption = caption; }
   void Present(backend::WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override {
     Live(window);
     presentations.push_back({window, dirty.Bounds(), client});
@@ -75,7 +73,9 @@ class RecordingBackend : public backend::Backend {
   void Run() override {}
   void Quit() override {}
   void ShowErrorBox(const std::string&, const std::string&) override {}
-  void ReadScreen(const TRect& r, PixelBuffer& dst) override { FillPixels(dst, TRect(0, 0, r.Width(), r.Height()), 0xFF000000u); }
+  void ReadScreen(const TRect& r, PixelBuffer& dst) override {
+    FillPixels(dst, TRect(0, 0, r.Width(), r.Height()), 0xFF000000u);
+  }
   int BitsPerPixel() const override { return 32; }
 
   // Input to the newest window, as the window system would deliver it.
@@ -93,12 +93,14 @@ class RecordingBackend : public backend::Backend {
 
  private:
   Window& Live(backend::WindowId window) {
-    if (window < 0 || static_cast<std::size_t>(window) >= windows.size() || windows[static_cast<std::size_t>(window)].destroyed)
+    if (window < 0 || static_cast<std::size_t>(window) >= windows.size() ||
+        windows[static_cast<std::size_t>(window)].destroyed)
       throw std::logic_error("no such window");
     return windows[static_cast<std::size_t>(window)];
   }
   Button& LiveButton(backend::ButtonId button) {
-    if (button < 0 || static_cast<std::size_t>(button) >= buttons.size() || buttons[static_cast<std::size_t>(button)].destroyed)
+    if (button < 0 || static_cast<std::size_t>(button) >= buttons.size() ||
+        buttons[static_cast<std::size_t>(button)].destroyed)
       throw std::logic_error("no such button");
     return buttons[static_cast<std::size_t>(button)];
   }

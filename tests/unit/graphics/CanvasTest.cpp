@@ -15,11 +15,20 @@ std::string Picture(const TBitmap& bmp) {
     if (y) s += '|';
     for (int x = 0; x < bmp.Width; ++x) {
       switch (ColorFromPixel(bmp.Pixels().At(x, y))) {
-        case clWhite: s += 'W'; break;
-        case clRed: s += 'R'; break;
-        case clBlue: s += 'B'; break;
-        case clBlack: s += 'K'; break;
-        default: s += '?';
+        case clWhite:
+          s += 'W';
+          break;
+        case clRed:
+          s += 'R';
+          break;
+        case clBlue:
+          s += 'B';
+          break;
+        case clBlack:
+          s += 'K';
+          break;
+        default:
+          s += '?';
       }
     }
   }
@@ -48,12 +57,9 @@ TEST(Canvas, FillRectClipsAtEveryEdge) {
     TRect r;
     const char* expected;
   } const cases[] = {
-      {{-2, -2, 2, 2}, "RRWW|RRWW|WWWW"},
-      {{2, 1, 9, 9}, "WWWW|WWRR|WWRR"},
-      {{1, 0, 3, 3}, "WRRW|WRRW|WRRW"},
-      {{-5, -5, 50, 50}, "RRRR|RRRR|RRRR"},
-      {{4, 0, 8, 3}, "WWWW|WWWW|WWWW"},  // touches the right edge only
-      {{2, 2, 1, 3}, "WWWW|WWWW|WWWW"},  // inverted
+      {{-2, -2, 2, 2}, "RRWW|RRWW|WWWW"},   {{2, 1, 9, 9}, "WWWW|WWRR|WWRR"}, {{1, 0, 3, 3}, "WRRW|WRRW|WRRW"},
+      {{-5, -5, 50, 50}, "RRRR|RRRR|RRRR"}, {{4, 0, 8, 3}, "WWWW|WWWW|WWWW"},  // touches the right edge only
+      {{2, 2, 1, 3}, "WWWW|WWWW|WWWW"},                                        // inverted
   };
   for (const auto& c : cases) {
     TBitmap bmp;
@@ -74,11 +80,10 @@ TEST(Canvas, CopyRectOneToOneClipsSourceAndDestinationAlike) {
     TRect dst, srcRect;
     const char* expected;
   } const cases[] = {
-      {{0, 0, 3, 2}, {0, 0, 3, 2}, "RBBW|RBBW|WWWW"},
-      {{1, 1, 4, 3}, {0, 0, 3, 2}, "WWWW|WRBB|WRBB"},
-      {{2, 0, 5, 2}, {0, 0, 3, 2}, "WWRB|WWRB|WWWW"},      // past the right edge
-      {{-1, 0, 2, 2}, {0, 0, 3, 2}, "BBWW|BBWW|WWWW"},     // before the left edge
-      {{0, -1, 3, 1}, {0, 0, 3, 2}, "RBBW|WWWW|WWWW"},     // above the top
+      {{0, 0, 3, 2}, {0, 0, 3, 2}, "RBBW|RBBW|WWWW"},  {{1, 1, 4, 3}, {0, 0, 3, 2}, "WWWW|WRBB|WRBB"},
+      {{2, 0, 5, 2}, {0, 0, 3, 2}, "WWRB|WWRB|WWWW"},   // past the right edge
+      {{-1, 0, 2, 2}, {0, 0, 3, 2}, "BBWW|BBWW|WWWW"},  // before the left edge
+      {{0, -1, 3, 1}, {0, 0, 3, 2}, "RBBW|WWWW|WWWW"},  // above the top
       {{0, 0, 2, 2}, {1, 0, 3, 2}, "BBWW|BBWW|WWWW"},
   };
   for (const auto& c : cases) {
@@ -106,7 +111,7 @@ TEST(Canvas, CopyWithinOnePictureReadsTheSourceBeforeWritingIt) {
   bmp.Canvas->Brush->Color = clRed;
   bmp.Canvas->FillRect(Rect(0, 0, 2, 1));
   bmp.Canvas->Brush->Color = clBlue;
-  bmp.Canvas->FillRect(Rect(0, 1, 2, 2));  // "RR|BB|WW"
+  bmp.Canvas->FillRect(Rect(0, 1, 2, 2));                                // "RR|BB|WW"
   bmp.Canvas->CopyRect(Rect(0, 1, 2, 3), bmp.Canvas, Rect(0, 0, 2, 2));  // one row down
   EXPECT_EQ(Picture(bmp), "RR|RR|BB");
   bmp.Canvas->CopyRect(Rect(0, 0, 1, 3), bmp.Canvas, Rect(0, 0, 2, 3));  // halved across

@@ -121,8 +121,7 @@ TEST_F(ApplicationTest, AnExceptionInOnCreateIsReportedAndTheWindowStillOpens) {
   script.onCreate = [] { throw EFOpenError("Cannot open file back.bmp"); };
   app->CreateForm(form);
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(desktop->ErrorBoxes(),
-            (std::vector<Box>{{"runtime_tests", "Cannot open file back.bmp."}}));
+  EXPECT_EQ(desktop->ErrorBoxes(), (std::vector<Box>{{"runtime_tests", "Cannot open file back.bmp."}}));
   EXPECT_FALSE(form->HandleAllocated() && desktop->IsVisible(form->Handle()));
 
   app->Run();  // shows the main form; the queue is empty, so the loop returns at once
@@ -151,8 +150,8 @@ TEST_F(ApplicationTest, HandlerExceptionsAreReportedAndTheLoopRunsUntilTheMainFo
   desktop->MouseMove(5, 5);  // after the close: never delivered
   app->Run();
   EXPECT_EQ(clicks, 3);
-  EXPECT_EQ(desktop->ErrorBoxes(), (std::vector<Box>{{"runtime_tests", "Cannot create file merge.bmp."},
-                                                     {"runtime_tests", ""}}));
+  EXPECT_EQ(desktop->ErrorBoxes(),
+            (std::vector<Box>{{"runtime_tests", "Cannot create file merge.bmp."}, {"runtime_tests", ""}}));
   EXPECT_TRUE(app->Terminated());
   EXPECT_EQ(desktop->PendingInput(), 1u);
 }

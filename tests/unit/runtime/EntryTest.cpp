@@ -1,8 +1,9 @@
 // The process entry: the exit code is WinMain's; what escapes WinMain is reported and the
 // program still ends normally.
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>

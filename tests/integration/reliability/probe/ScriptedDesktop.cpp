@@ -24,8 +24,8 @@ namespace {
 class ScriptedDesktop : public backend::HeadlessBackend {
  public:
   ~ScriptedDesktop() override {
-    std::printf("live: %d bitmaps, %d canvases, %d screen DCs\n", LiveBitmaps(),
-                LiveCanvases(), OutstandingScreenDCs());
+    std::printf("live: %d bitmaps, %d canvases, %d screen DCs\n", LiveBitmaps(), LiveCanvases(),
+                OutstandingScreenDCs());
   }
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
@@ -44,8 +44,8 @@ class ScriptedDesktop : public backend::HeadlessBackend {
 
  private:
   void Script(TForm1& form) {
-    form.Image2->OnMouseMove = [original = form.Image2->OnMouseMove, failed = false](
-                                   TObject* sender, TShiftState shift, int x, int y) mutable {
+    form.Image2->OnMouseMove = [original = form.Image2->OnMouseMove, failed = false](TObject* sender, TShiftState shift,
+                                                                                     int x, int y) mutable {
       if (!failed) {
         failed = true;
         throw Exception("Image2MouseMove failed");
@@ -72,8 +72,6 @@ class ScriptedDesktop : public backend::HeadlessBackend {
 
 namespace backend {
 
-std::unique_ptr<Backend> CreateBackend(int /*argc*/, char** /*argv*/) {
-  return std::make_unique<ScriptedDesktop>();
-}
+std::unique_ptr<Backend> CreateBackend(int /*argc*/, char** /*argv*/) { return std::make_unique<ScriptedDesktop>(); }
 
 }  // namespace backend
