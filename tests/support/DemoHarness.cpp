@@ -26,6 +26,11 @@ void DemoHarness::WritePicture(const std::string& name, const PixelBuffer& pixel
   SaveBmpFile(folder_ / name, pixels, 24);
 }
 
+void DemoHarness::WritePictures(const PixelBuffer& back, const PixelBuffer& fore) const {
+  WritePicture("back.bmp", back);
+  WritePicture("fore.bmp", fore);
+}
+
 void DemoHarness::WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
   std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -38,6 +38,8 @@ class DemoHarness {
   const std::filesystem::path& Folder() const { return folder_.Path(); }
   // Writes a picture as a 24-bit BMP file into the folder.
   void WritePicture(const std::string& name, const PixelBuffer& pixels) const;
+  // Writes both pictures the program reads, back.bmp and fore.bmp.
+  void WritePictures(const PixelBuffer& back, const PixelBuffer& fore) const;
   void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
   // Copies a file into the folder under name.
   void CopyFile(const std::filesystem::path& from, const std::string& name) const;

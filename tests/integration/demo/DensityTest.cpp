@@ -32,8 +32,7 @@ TEST(Density, At192DpiTheLayoutDoublesAndThePicturesStayOneToOne) {
   DemoHarness demo;
   const PixelBuffer back = NumberedPicture(300, 200, 1);
   const PixelBuffer fore = NumberedPictureWithWhite(100, 80, 2);
-  demo.WritePicture("back.bmp", back);
-  demo.WritePicture("fore.bmp", fore);
+  demo.WritePictures(back, fore);
   demo.Start(DenseScreen(192));
   const TForm1& form = demo.Form();
   ASSERT_TRUE(demo.Desktop().ErrorBoxes().empty());

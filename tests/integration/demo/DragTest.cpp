@@ -38,8 +38,7 @@ class Dragging : public testing::TestWithParam<DragCase> {};
 TEST_P(Dragging, StopsClassifiesAndPlacesTheCopies) {
   const DragCase& c = GetParam();
   DemoHarness demo;
-  demo.WritePicture("back.bmp", NumberedPicture(c.backW, c.backH, 1));
-  demo.WritePicture("fore.bmp", NumberedPicture(c.foreW, c.foreH, 2));
+  demo.WritePictures(NumberedPicture(c.backW, c.backH, 1), NumberedPicture(c.foreW, c.foreH, 2));
   demo.Start();
   const TForm1& form = demo.Form();
   TPoint grab;
@@ -332,8 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Classification, Dragging, testing::ValuesIn(kClassifica
 // 300 x 200 at (195, 200), foreground at (150, 160); each copy stands one background away.
 TEST(WrapCopies, StraddlingTheTopLeftCornerPlacesAllThreeOneBackgroundAway) {
   DemoHarness demo;
-  demo.WritePicture("back.bmp", NumberedPicture(300, 200, 1));
-  demo.WritePicture("fore.bmp", NumberedPicture(100, 80, 2));
+  demo.WritePictures(NumberedPicture(300, 200, 1), NumberedPicture(100, 80, 2));
   demo.Start();
   demo.PlaceForeground(TPoint(150, 160), TPoint(10, 10), 3);
   const TForm1& form = demo.Form();

@@ -59,8 +59,7 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
 struct Scene {
   DemoHarness demo;
   Scene(int backW = 300, int backH = 200) {
-    demo.WritePicture("back.bmp", NumberedPicture(backW, backH, 1));
-    demo.WritePicture("fore.bmp", NumberedPictureWithWhite(100, 80, 2));
+    demo.WritePictures(NumberedPicture(backW, backH, 1), NumberedPictureWithWhite(100, 80, 2));
     demo.Start();
   }
   TRect Background() const { return LayerBounds(demo.Form().Image1); }

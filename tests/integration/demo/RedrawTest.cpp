@@ -16,8 +16,7 @@ struct Scene {
   PixelBuffer back = NumberedPicture(300, 200, 1);
   PixelBuffer fore = NumberedPictureWithWhite(100, 80, 2);
   Scene() {
-    demo.WritePicture("back.bmp", back);
-    demo.WritePicture("fore.bmp", fore);
+    demo.WritePictures(back, fore);
     demo.Start();
   }
   // The background with the whole foreground standing at (left, top), white see-through.
@@ -85,8 +84,7 @@ TEST(Redraw, ParkedCopiesShowNothingEvenOverTheBackground) {
   DemoHarness demo;
   const PixelBuffer back = NumberedPicture(600, 500, 5);  // at (45, 50)
   const PixelBuffer fore = NumberedPictureWithWhite(140, 110, 6);
-  demo.WritePicture("back.bmp", back);
-  demo.WritePicture("fore.bmp", fore);
+  demo.WritePictures(back, fore);
   demo.Start();
   const auto expect = [&](int foreLeft, int foreTop) {
     PixelBuffer want = EmptyClient(demo);
@@ -111,8 +109,7 @@ TEST(Redraw, ForegroundWiderThanTheBackground) {
   DemoHarness demo;
   const PixelBuffer back = NumberedPicture(200, 300, 7);
   const PixelBuffer fore = NumberedPictureWithWhite(300, 80, 8);
-  demo.WritePicture("back.bmp", back);
-  demo.WritePicture("fore.bmp", fore);
+  demo.WritePictures(back, fore);
   demo.Start();
   demo.PlaceForeground(TPoint(200, 120), TPoint(150, 40));
   PixelBuffer want = EmptyClient(demo);

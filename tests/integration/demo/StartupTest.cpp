@@ -26,8 +26,7 @@ TEST(Startup, LayersAreLaidOutFromThePictureSizes) {
   };
   for (const auto& c : cases) {
     DemoHarness demo;
-    demo.WritePicture("back.bmp", NumberedPicture(c.backW, c.backH, 1));
-    demo.WritePicture("fore.bmp", NumberedPicture(c.foreW, c.foreH, 2));
+    demo.WritePictures(NumberedPicture(c.backW, c.backH, 1), NumberedPicture(c.foreW, c.foreH, 2));
     demo.Start();
     const TForm1& form = demo.Form();
     EXPECT_TRUE(demo.Desktop().ErrorBoxes().empty());

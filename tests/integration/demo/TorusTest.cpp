@@ -100,8 +100,7 @@ TEST(Torus, EveryForegroundPixelShowsOnceAtItsPlaceModuloTheBackground) {
     DemoHarness demo;
     const PixelBuffer back = NumberedPicture(c.backW, c.backH, 100 + i);
     const PixelBuffer fore = NumberedPictureWithWhite(c.foreW, c.foreH, 200 + i);
-    demo.WritePicture("back.bmp", back);
-    demo.WritePicture("fore.bmp", fore);
+    demo.WritePictures(back, fore);
     demo.Start();
     demo.PlaceForeground(c.target, c.grab, c.steps);
     const TForm1& form = demo.Form();
@@ -136,8 +135,7 @@ TEST(Torus, EdgesAndCorners) {
     DemoHarness demo;
     const PixelBuffer back = NumberedPicture(c.backW, c.backH, 3);
     const PixelBuffer fore = c.foreW > 2 ? NumberedPictureWithWhite(c.foreW, c.foreH, 4) : NumberedPicture(1, 1, 4);
-    demo.WritePicture("back.bmp", back);
-    demo.WritePicture("fore.bmp", fore);
+    demo.WritePictures(back, fore);
     demo.Start();
     demo.PlaceForeground(c.target, TPoint(0, 0), 2);
     ASSERT_EQ(LayerBounds(demo.Form().Image2), Bounds(c.target.x, c.target.y, c.foreW, c.foreH));

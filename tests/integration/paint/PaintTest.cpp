@@ -60,8 +60,7 @@ class Paint : public ::testing::TestWithParam<Pictures> {};
 TEST_P(Paint, EveryMoveShowsWhatPaintingEverythingGives) {
   const Pictures& c = GetParam();
   DemoHarness demo;
-  demo.WritePicture("back.bmp", NumberedPicture(c.backW, c.backH, 3));
-  demo.WritePicture("fore.bmp", SpottedPicture(c.foreW, c.foreH));
+  demo.WritePictures(NumberedPicture(c.backW, c.backH, 3), SpottedPicture(c.foreW, c.foreH));
   demo.Start();
   const TForm1& form = demo.Form();
   const backend::WindowId window = form.Handle();
@@ -103,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Paint,
 
 TEST(PaintAllocations, DragStepsAndIdleMovesAllocateNothing) {
   DemoHarness demo;
-  demo.WritePicture("back.bmp", NumberedPicture(300, 200, 3));
-  demo.WritePicture("fore.bmp", SpottedPicture(100, 80));
+  demo.WritePictures(NumberedPicture(300, 200, 3), SpottedPicture(100, 80));
   demo.Start();
   const TForm1& form = demo.Form();
   const TPoint grab(form.Image2->Left + 50, form.Image2->Top + 40);

@@ -80,8 +80,7 @@ void ExpectSurvives(const Start& start, const std::string& what, Tally& tally,
   SCOPED_TRACE(what + " as " + start.target);
   {
     DemoHarness demo;
-    demo.WritePicture("back.bmp", NumberedPicture(60, 40, 1));
-    demo.WritePicture("fore.bmp", NumberedPicture(24, 16, 2));
+    demo.WritePictures(NumberedPicture(60, 40, 1), NumberedPicture(24, 16, 2));
     demo.WriteFile(start.target, start.bytes);
     demo.Start();
     const auto& boxes = demo.Desktop().ErrorBoxes();

@@ -68,8 +68,7 @@ TEST_P(HandlerFault, IsReportedOnceAndTheWindowGoesOn) {
   const FailingHandler& handler = std::get<0>(GetParam());
   const Raised& raised = std::get<1>(GetParam());
   DemoHarness demo;
-  demo.WritePicture("back.bmp", NumberedPicture(60, 40, 1));
-  demo.WritePicture("fore.bmp", NumberedPicture(24, 16, 2));
+  demo.WritePictures(NumberedPicture(60, 40, 1), NumberedPicture(24, 16, 2));
   demo.Start();
   std::string message = handler.box;
   message.pop_back();  // the box adds the full stop
@@ -99,8 +98,7 @@ TEST(HandlerFault, FormDestroyThatRaisesIsReportedAndTheShutdownFinishes) {
   std::string reported;
   {
     DemoHarness demo;
-    demo.WritePicture("back.bmp", NumberedPicture(60, 40, 1));
-    demo.WritePicture("fore.bmp", NumberedPicture(24, 16, 2));
+    demo.WritePictures(NumberedPicture(60, 40, 1), NumberedPicture(24, 16, 2));
     demo.Start();
     demo.Form().OnDestroy = [original = demo.Form().OnDestroy](TObject* sender) {
       original(sender);

@@ -142,8 +142,7 @@ TEST(LongSession, HundredThousandMovesKeepTheWrapAndTheHeap) {
   const LiveObjects atStart = LiveObjects::Now();
   {
     DemoHarness demo;
-    demo.WritePicture("back.bmp", back);
-    demo.WritePicture("fore.bmp", fore);
+    demo.WritePictures(back, fore);
     demo.Start();
     const TForm1& form = demo.Form();
     const int l1 = form.Image1->Left, t1 = form.Image1->Top;

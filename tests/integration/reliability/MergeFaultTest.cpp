@@ -101,8 +101,7 @@ class MergeFault : public testing::TestWithParam<Fault> {};
 TEST_P(MergeFault, OneBoxThePreviousFileKeptEverythingReleasedAndTheNextClickWorks) {
   const Fault& fault = GetParam();
   DemoHarness demo;
-  demo.WritePicture("back.bmp", NumberedPicture(60, 40, 1));
-  demo.WritePicture("fore.bmp", NumberedPicture(24, 16, 2));
+  demo.WritePictures(NumberedPicture(60, 40, 1), NumberedPicture(24, 16, 2));
   demo.Start();
   demo.ClickMerge();
   ASSERT_TRUE(demo.Desktop().ErrorBoxes().empty());
