@@ -6,6 +6,7 @@ into it, as on a torus), and pixels compared with what the screen shows.
 Every function that drives or reads the screen takes the XServer (see xsession) it runs on; client
 points are relative to the client area's top-left, which is at origin on the screen."""
 import os
+import random
 import shutil
 import struct
 
@@ -54,6 +55,13 @@ def make_pictures(folder, rng, source=None, back_size=BACK, fore_size=FORE):
     bmpfile.write_bmp24(os.path.join(folder, "back.bmp"), *back_size, back)
     bmpfile.write_bmp24(os.path.join(folder, "fore.bmp"), *fore_size, fore)
     return back, fore
+
+
+def pictures_without_background(folder):
+    """Writes test pictures into folder without back.bmp, so that the program's start fails
+    to load the background."""
+    make_pictures(folder, random.Random(1))
+    os.remove(os.path.join(folder, "back.bmp"))
 
 
 def expected_merge(back, fore, l1, t1, l2, t2):

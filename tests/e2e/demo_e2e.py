@@ -8,15 +8,14 @@ missing picture, and the exit code after a close request.
 
 Usage: demo_e2e.py PATH/TO/quenmark-demo [--screenshot OUT.png] [--pictures FOLDER]
 """
-import os
 import random
 import sys
 import tempfile
 
 import bmpfile
-from demo import (BACK, CLIENT_ORIGIN, CLIENT_SIZE, background_place, check_merge, check_same, check_shown,
-                  click_merge, drag, drag_over_corner, error_box_then_window, expected_merge, main_window,
-                  make_pictures, screen)
+from demo import (BACK, CLIENT_ORIGIN, CLIENT_SIZE, background_place, check_merge, check_same, check_shown, click_merge,
+                  drag, drag_over_corner, error_box_then_window, expected_merge, main_window, make_pictures,
+                  pictures_without_background, screen)
 from xsession import Program, argument, check, on_display, run_script
 
 
@@ -89,8 +88,7 @@ def test_foreground_stopped_in_the_corner_drags_again(display, binary):
 
 def test_missing_background_box_then_window(display, binary):
     with tempfile.TemporaryDirectory() as folder:
-        make_pictures(folder, random.Random(1))
-        os.remove(os.path.join(folder, "back.bmp"))
+        pictures_without_background(folder)
         with Program(display, binary, folder) as program:
             program.window = error_box_then_window(display)
 

@@ -7,14 +7,13 @@ designed background's doubled square.
 
 Usage: density_e2e.py PATH/TO/quenmark-demo
 """
-import os
 import random
 import sys
 import tempfile
 
 import bmpfile
 from demo import (CLIENT_ORIGIN, background_place, check_shown, click_merge, error_box_then_window, main_window,
-                  make_pictures, screen)
+                  make_pictures, pictures_without_background, screen)
 from xsession import Display, Program, check, run_script
 
 DPI = 192
@@ -76,8 +75,7 @@ def test_doubled_layout(display, binary):
 
 def test_failed_load_merges_the_doubled_designed_square(display, binary):
     with tempfile.TemporaryDirectory() as folder:
-        make_pictures(folder, random.Random(1))
-        os.remove(os.path.join(folder, "back.bmp"))
+        pictures_without_background(folder)
         with Program(display, binary, folder) as program:
             program.window = error_box_then_window(display)
             width, height = bmpfile.read_bmp(click_merge(display, folder, centre=BUTTON_CENTRE))[:2]

@@ -21,7 +21,7 @@ import tempfile
 
 import bmpfile
 from demo import (BOX, BUTTON_CENTRE, CLIENT_SIZE, MAIN, background_place, check_same, check_shown, click_merge,
-                  drag_over_corner, expected_merge, make_pictures, size)
+                  drag_over_corner, expected_merge, make_pictures, pictures_without_background, size)
 from weston import Weston
 from xsession import Program, check, run_script
 
@@ -88,8 +88,7 @@ def test_wayland(binary, scale):
 
 def test_wayland_missing_background(binary):
     with Weston() as weston, tempfile.TemporaryDirectory() as folder:
-        make_pictures(folder, random.Random(1))
-        os.remove(os.path.join(folder, "back.bmp"))
+        pictures_without_background(folder)
         with Program(weston, binary, folder) as program:
             check(weston.toplevel(BOX) is not None, f"no error box titled '{BOX}' appeared")
             check(weston.toplevel(MAIN, timeout=0) is None, "the main window was shown before the error box was closed")
