@@ -26,7 +26,7 @@ namespace {
 
 // A symbolic link is kept: the file it points to is the one replaced.
 std::string ResolveLink(const std::string& fileName) {
-  struct stat st {};
+  struct stat st{};
   if (::lstat(fileName.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return fileName;
   const std::unique_ptr<char, decltype(&std::free)> real(::realpath(fileName.c_str(), nullptr), &std::free);
   return real ? std::string(real.get()) : fileName;
@@ -142,7 +142,7 @@ void WriteInPlace(FileDescriptor fd, std::uint64_t size, const std::function<voi
 
 void SaveFileSafely(const std::string& fileName, std::uint64_t size, const std::function<void(int fd)>& write) {
   const std::string target = ResolveLink(fileName);
-  struct stat existing {};
+  struct stat existing{};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   FileDescriptor writable;
   if (exists) {

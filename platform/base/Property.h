@@ -22,7 +22,11 @@ class Property {
     return *this;
   }
   // Member access for properties that hold pointers: `Image1->Canvas->FillRect(...)`.
-  T operator->() const requires std::is_pointer_v<T> { return (owner_->*Get)(); }
+  T operator->() const
+    requires std::is_pointer_v<T>
+  {
+    return (owner_->*Get)();
+  }
 
  private:
   Owner* owner_;
@@ -38,7 +42,11 @@ class ReadOnlyProperty {
 
   operator T() const { return (owner_->*Get)(); }
   T operator()() const { return (owner_->*Get)(); }
-  T operator->() const requires std::is_pointer_v<T> { return (owner_->*Get)(); }
+  T operator->() const
+    requires std::is_pointer_v<T>
+  {
+    return (owner_->*Get)();
+  }
 
  private:
   Owner* owner_;

@@ -57,7 +57,7 @@ class PublishedTable {
  public:
   // A member holding a control of class C (one the description reader can create).
   template <std::derived_from<TControl> C>
-  PublishedTable& Member(std::string name, C* F::*member) {
+  PublishedTable& Member(std::string name, C* F::* member) {
     bindings_.AddMember(std::move(name), {&typeid(C), [member](TForm& form, TControl* control) {
                                             C* typed = dynamic_cast<C*>(control);
                                             if (!typed) return false;

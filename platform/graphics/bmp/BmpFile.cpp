@@ -56,7 +56,7 @@ FileBytes ReadUnsizedFile(int fd) {
 
 DecodedBmp LoadBmpFile(const std::string& fileName) {
   const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  struct stat st {};
+  struct stat st{};
   if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode))
     throw EFOpenError(file_messages::CannotOpen(fileName));
   if (S_ISREG(st.st_mode)) {

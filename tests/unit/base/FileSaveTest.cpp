@@ -54,7 +54,7 @@ TEST(FileSave, ReplacesTheFileKeepingItsPermissions) {
   WriteBytes(folder.Path() / "merge.bmp", kOldContents);
   chmod((folder / "merge.bmp").c_str(), 0640);
   Save(folder / "merge.bmp", kNewContents);
-  struct stat st {};
+  struct stat st{};
   ASSERT_EQ(stat((folder / "merge.bmp").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kNewContents);
@@ -165,7 +165,7 @@ TEST(FileSave, NewFileGetsThePermissionsTheMaskLeavesAndTheMaskStays) {
     Save(folder / "merge.bmp", kNewContents);
     const mode_t after = umask(previous);
     EXPECT_EQ(after, mask);
-    struct stat st {};
+    struct stat st{};
     ASSERT_EQ(stat((folder / "merge.bmp").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << std::oct << mask;
   }

@@ -113,87 +113,29 @@ const DamageCase kCases[] = {
        return f;
      },
      Kind::InvalidGraphic, kIndexPastTable},
-    {"MasksCutShort",
-     [] {
-       return CutTo(BitFields16({0x7C00, 0x3E0, 0x1F}), 60);
-     },
-     Kind::Read, kReadError},
-    {"MaskWithHole",
-     [] {
-       return BitFields16({0xF00F, 0x0F0, 0});
-     },
-     Kind::InvalidGraphic, kMasksNotValid},
-    {"MaskPastPixelBits",
-     [] {
-       return BitFields16({0x1F0000, 0x3E0, 0x1F});
-     },
-     Kind::InvalidGraphic, kMasksNotValid},
-    {"DeltaPastLastRow",
-     [] {
-       return Rle8({0, 2, 0, 3, 0, 1});
-     },
-     Kind::InvalidGraphic, kOutsidePicture},
-    {"DeltaPastRowEnd",
-     [] {
-       return Rle8({0, 2, 3, 0, 0, 1});
-     },
-     Kind::InvalidGraphic, kOutsidePicture},
-    {"RunAfterLastRow",
-     [] {
-       return Rle8({0, 0, 0, 0, 1, 1, 0, 1});
-     },
-     Kind::InvalidGraphic, kOutsidePicture},
-    {"LiteralAfterLastRow",
-     [] {
-       return Rle8({0, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 1});
-     },
-     Kind::InvalidGraphic, kOutsidePicture},
-    {"Rle4RunAfterLastRow",
-     [] {
-       return Rle4({0, 0, 0, 0, 1, 0x10, 0, 1});
-     },
-     Kind::InvalidGraphic, kOutsidePicture},
-    {"RleIndexPastTable",
-     [] {
-       return Rle8({2, 7, 0, 1});
-     },
-     Kind::InvalidGraphic, kIndexPastTable},
-    {"Rle4LiteralIndexPastTable",
-     [] {
-       return Rle4({0, 3, 0x01, 0x20, 0, 1}, 4);
-     },
-     Kind::InvalidGraphic, kIndexPastTable},
-    {"RleWithoutEnd",
-     [] {
-       return Rle8({2, 1});
-     },
-     Kind::Read, kReadError},
-    {"RleLiteralCutShort",
-     [] {
-       return Rle8({0, 4, 1});
-     },
-     Kind::Read, kReadError},
-    {"RleDeltaCutShort",
-     [] {
-       return Rle8({0, 2, 1});
-     },
-     Kind::Read, kReadError},
-    {"RleTopDown",
-     [] {
-       return With32(Rle8({0, 1}), kHeight, static_cast<std::uint32_t>(-2));
-     },
-     Kind::InvalidGraphic, kNotValid},
-    {"RleTooBigForItsData",
-     [] {
-       return With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2);
-     },
-     Kind::Read, kReadError},
+    {"MasksCutShort", [] { return CutTo(BitFields16({0x7C00, 0x3E0, 0x1F}), 60); }, Kind::Read, kReadError},
+    {"MaskWithHole", [] { return BitFields16({0xF00F, 0x0F0, 0}); }, Kind::InvalidGraphic, kMasksNotValid},
+    {"MaskPastPixelBits", [] { return BitFields16({0x1F0000, 0x3E0, 0x1F}); }, Kind::InvalidGraphic, kMasksNotValid},
+    {"DeltaPastLastRow", [] { return Rle8({0, 2, 0, 3, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
+    {"DeltaPastRowEnd", [] { return Rle8({0, 2, 3, 0, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
+    {"RunAfterLastRow", [] { return Rle8({0, 0, 0, 0, 1, 1, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
+    {"LiteralAfterLastRow", [] { return Rle8({0, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 1}); }, Kind::InvalidGraphic,
+     kOutsidePicture},
+    {"Rle4RunAfterLastRow", [] { return Rle4({0, 0, 0, 0, 1, 0x10, 0, 1}); }, Kind::InvalidGraphic, kOutsidePicture},
+    {"RleIndexPastTable", [] { return Rle8({2, 7, 0, 1}); }, Kind::InvalidGraphic, kIndexPastTable},
+    {"Rle4LiteralIndexPastTable", [] { return Rle4({0, 3, 0x01, 0x20, 0, 1}, 4); }, Kind::InvalidGraphic,
+     kIndexPastTable},
+    {"RleWithoutEnd", [] { return Rle8({2, 1}); }, Kind::Read, kReadError},
+    {"RleLiteralCutShort", [] { return Rle8({0, 4, 1}); }, Kind::Read, kReadError},
+    {"RleDeltaCutShort", [] { return Rle8({0, 2, 1}); }, Kind::Read, kReadError},
+    {"RleTopDown", [] { return With32(Rle8({0, 1}), kHeight, static_cast<std::uint32_t>(-2)); }, Kind::InvalidGraphic,
+     kNotValid},
+    {"RleTooBigForItsData", [] { return With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2); }, Kind::Read,
+     kReadError},
     // The image-size field does not lift that bound: the bytes really there set it.
     {"RleTooBigForItsDataWhateverItsImageSize",
-     [] {
-       return With32(With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2), kSizeImage, 0xFFFFFFFFu);
-     },
-     Kind::Read, kReadError},
+     [] { return With32(With32(With32(Rle8({0, 1}), kWidth, 257), kHeight, 2), kSizeImage, 0xFFFFFFFFu); }, Kind::Read,
+     kReadError},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
@@ -272,44 +214,16 @@ struct PaddedRowsCase {
 
 const PaddedRowsCase kPaddedRows[] = {
     // Runs padded to a multiple of 4 pixels, as ImageMagick writes them.
-    {"Rle8Runs",
-     [] {
-       return Rle8({4, 1, 0, 0, 4, 0, 0, 1}, 3);
-     },
-     {"000", "111"}},
-    {"Rle8Literals",
-     [] {
-       return Rle8({0, 4, 1, 0, 1, 0, 0, 0, 0, 4, 0, 1, 0, 0, 0, 1}, 3);
-     },
-     {"010", "101"}},
-    {"Rle4Runs",
-     [] {
-       return Rle4({4, 0x10, 0, 0, 4, 0x10, 0, 1}, 3);
-     },
-     {"101", "101"}},
-    {"Rle4Literals",
-     [] {
-       return Rle4({0, 4, 0x11, 0x11, 0, 0, 0, 4, 0x01, 0x00, 0, 1}, 3);
-     },
-     {"010", "111"}},
+    {"Rle8Runs", [] { return Rle8({4, 1, 0, 0, 4, 0, 0, 1}, 3); }, {"000", "111"}},
+    {"Rle8Literals", [] { return Rle8({0, 4, 1, 0, 1, 0, 0, 0, 0, 4, 0, 1, 0, 0, 0, 1}, 3); }, {"010", "101"}},
+    {"Rle4Runs", [] { return Rle4({4, 0x10, 0, 0, 4, 0x10, 0, 1}, 3); }, {"101", "101"}},
+    {"Rle4Literals", [] { return Rle4({0, 4, 0x11, 0x11, 0, 0, 0, 4, 0x01, 0x00, 0, 1}, 3); }, {"010", "111"}},
     // Once a row is full, further runs in it are dropped whole rather than wrapped upwards.
-    {"RunsAfterTheRowIsFull",
-     [] {
-       return Rle8({2, 1, 2, 0, 3, 1, 0, 1}, 3);
-     },
-     {"000", "110"}},
+    {"RunsAfterTheRowIsFull", [] { return Rle8({2, 1, 2, 0, 3, 1, 0, 1}, 3); }, {"000", "110"}},
     // The position stays at the row's end, so a delta straight up from there is in the picture.
-    {"DeltaUpFromTheRowsEnd",
-     [] {
-       return Rle8({3, 1, 0, 2, 0, 1, 0, 1});
-     },
-     {"00", "11"}},
+    {"DeltaUpFromTheRowsEnd", [] { return Rle8({3, 1, 0, 2, 0, 1, 0, 1}); }, {"00", "11"}},
     // Dropped pixels are not in the picture, so their indices are not checked.
-    {"DroppedIndicesPastTheTable",
-     [] {
-       return Rle8({0, 4, 1, 1, 7, 7, 0, 0, 2, 1, 0, 1});
-     },
-     {"11", "11"}},
+    {"DroppedIndicesPastTheTable", [] { return Rle8({0, 4, 1, 1, 7, 7, 0, 0, 2, 1, 0, 1}); }, {"11", "11"}},
 };
 
 void PrintTo(const PaddedRowsCase& c, std::ostream* out) { *out << c.name; }
