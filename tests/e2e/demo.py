@@ -99,8 +99,8 @@ def wait_merge(folder):
 def click_merge(display, folder, origin=CLIENT_ORIGIN, centre=BUTTON_CENTRE):
     """Clicks Merge (at centre, in client coordinates) and returns the path of the merge.bmp
     it wrote."""
-    display.xdotool("mousemove", *map(str, screen(centre, origin)))
-    display.xdotool("click", "1")
+    display.move_pointer(*screen(centre, origin))
+    display.click()
     return wait_merge(folder)
 
 
@@ -115,7 +115,7 @@ def move_in_steps(display, start, end, origin, steps=12):
     for i in range(1, steps + 1):
         x = start[0] + (end[0] - start[0]) * i // steps
         y = start[1] + (end[1] - start[1]) * i // steps
-        display.xdotool("mousemove", *map(str, screen((x, y), origin)))
+        display.move_pointer(*screen((x, y), origin))
 
 
 def drag_over_corner(display, back_size, fore_size, origin=CLIENT_ORIGIN, client_size=CLIENT_SIZE):
@@ -126,18 +126,18 @@ def drag_over_corner(display, back_size, fore_size, origin=CLIENT_ORIGIN, client
     l2, t2 = l1 + back_size[0] + 10, t1
     grab = (l2 + fore_size[0] // 2, t2 + fore_size[1] // 2)
     target = (l1 - 30, t1 - 25)
-    display.xdotool("mousemove", *map(str, screen(grab, origin)))
-    display.xdotool("mousedown", "1")
+    display.move_pointer(*screen(grab, origin))
+    display.press()
     move_in_steps(display, grab, (grab[0] + target[0] - l2, grab[1] + target[1] - t2), origin)
     return (l1, t1), target
 
 
 def drag(display, start, end, origin=CLIENT_ORIGIN):
     """A left drag from start to end (client points), released at end."""
-    display.xdotool("mousemove", *map(str, screen(start, origin)))
-    display.xdotool("mousedown", "1")
+    display.move_pointer(*screen(start, origin))
+    display.press()
     move_in_steps(display, start, end, origin)
-    display.xdotool("mouseup", "1")
+    display.release()
 
 
 def check_same(got, want, what):

@@ -36,7 +36,7 @@ def test_drag_wrap_and_merge(display, binary, screenshot, pictures):
                 check_shown(display, *screen((l1, t1)), expected_merge(back, fore, l1, t1, *target),
                             "the background with the dragged foreground wrapped onto it, on the screen")
                 display.screenshot(*CLIENT_ORIGIN, *CLIENT_SIZE, png=screenshot)
-            display.xdotool("mouseup", "1")
+            display.release()
             width, height, bpp, header, pixels = bmpfile.read_bmp(click_merge(display, folder))
             check((width, height) == back_size, f"merge.bmp is {width} x {height}")
             check(header == 40 and bpp == 32, f"merge.bmp header {header} bytes, {bpp} bpp")

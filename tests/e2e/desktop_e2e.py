@@ -120,7 +120,7 @@ def test_drag_and_merge_match_screen(display, binary):
         with framed_program(display, binary, folder) as (_, window, _):
             origin = display.geometry(window)[:2]
             (l1, t1), (l2, t2) = drag_over_corner(display, back_size, fore_size, origin)
-            display.xdotool("mouseup", "1")
+            display.release()
             merge = bmpfile.read_bmp(click_merge(display, folder, origin))[4]
             check_shown(display, *screen((l1, t1), origin), merge, "merge.bmp, on the screen under the background")
             check_same(merge, expected_merge(back, fore, l1, t1, l2, t2),

@@ -53,8 +53,8 @@ def test_window_button_and_close(display, binary):
         display.xdotool("mousemove", *screen(PICTURE[0] + 10, PICTURE[1] + 10))
         display.xdotool("click", "--repeat", "2", "--delay", "80", "1")
 
-        display.xdotool("mousemove", *screen(*BUTTON_CENTRE))
-        display.xdotool("click", "1")
+        display.move_pointer(*screen(*BUTTON_CENTRE))
+        display.click()
         dismiss_box(display, "click")
         check(display.find_window("E2E Form", timeout=2) == window, "the window is gone after the report")
 

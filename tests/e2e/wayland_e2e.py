@@ -47,7 +47,7 @@ def merge_at_start_and_after_drag(pointer, folder, origin, centre, client_size, 
     check_shown(pointer, origin[0] + l1, origin[1] + t1, back, "back.bmp on the screen")
     check_same(merged(pointer, folder, origin, centre), back, "back.bmp, right after start-up")
     (l1, t1), (l2, t2) = drag_over_corner(pointer, size(back), size(fore), origin, client_size)
-    pointer.xdotool("mouseup", "1")
+    pointer.release()
     composite = expected_merge(back, fore, l1, t1, l2, t2)
     check_same(merged(pointer, folder, origin, centre), composite, "the wrapped composite")
     # The pointer now rests on Merge, clear of the background.

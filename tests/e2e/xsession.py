@@ -80,6 +80,20 @@ class XServer:
             raise Failure(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
         return result.stdout.strip()
 
+    # The pointer, as a hand moves it: to a screen point, and its buttons pressed and released.
+    # A Wayland session's pointer (weston.Pointer) does the same through the compositor.
+    def move_pointer(self, x, y):
+        self.xdotool("mousemove", str(x), str(y))
+
+    def press(self, button=1):
+        self.xdotool("mousedown", str(button))
+
+    def release(self, button=1):
+        self.xdotool("mouseup", str(button))
+
+    def click(self, button=1):
+        self.xdotool("click", str(button))
+
     def _visible(self, name):
         return self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$").stdout.split()
 
