@@ -65,7 +65,7 @@ def test_xwayland(binary):
             check((width, height) == CLIENT_SIZE, f"the client area is {width} x {height}")
             # XWayland's root window coordinates are Weston's, device pixels at scale 1.
             origin = (left, top)
-            merge_at_start_and_after_drag(weston.display, folder, origin, BUTTON_CENTRE, CLIENT_SIZE, back, fore)
+            merge_at_start_and_after_drag(weston.pointer, folder, origin, BUTTON_CENTRE, CLIENT_SIZE, back, fore)
             check(x.find_window(BOX, timeout=0.3) is None, "an error box came up")
 
 
@@ -81,7 +81,7 @@ def test_wayland(binary, scale):
             # As on an X11 screen of scale x 96 dpi: the form's layout is scaled, the pictures
             # are not.
             client = scaled(CLIENT_SIZE, scale)
-            merge_at_start_and_after_drag(weston.display, folder, origin, scaled(BUTTON_CENTRE, scale),
+            merge_at_start_and_after_drag(weston.pointer, folder, origin, scaled(BUTTON_CENTRE, scale),
                                           client, back, fore)
             check(weston.toplevel(BOX, timeout=0) is None, "an error box came up")
 

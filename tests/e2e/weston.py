@@ -9,14 +9,23 @@ on a point on Xvfb's screen is the same device pixel of Weston's output. At an o
 the output's global (logical) coordinates are device pixels / s.
 
 Weston runs with --debug, so that weston-debug's scene graph tells which windows it shows and
-where, with the pixman renderer (no GPU needed), and with no idle time, so that no screen lock
-swallows a click."""
+where, and its protocol dump which client the pointer is over; with the pixman renderer (no GPU
+needed), and with no idle time, so that no screen lock swallows a click.
+
+The pointer (Weston.pointer) is moved as a hand moves it, and a button is pressed only once the
+compositor has told the window under the pointer that the pointer is there: Weston 14 drops the
+press that follows a pointer jumping into an XWayland window in one move, and tells a window
+that has just appeared of the pointer up to about 0.7 s late, so that a click before then
+reaches no client. Both are the compositor's ways (they happen to a plain X window too); the
+pointer waits for what the compositor reports, never for a fixed time."""
 import contextlib
+import math
 import os
 import re
 import signal
 import subprocess
 import tempfile
+import threading
 
 from xsession import Display, XServer, check, poll, program_env, wait_exit, wait_for
 
@@ -35,6 +44,11 @@ CLOSE_FROM_RIGHT, CLOSE_FROM_TOP = 17, 15
 TOPLEVEL = re.compile(r"View \d+ \(role xdg_toplevel, .*top-level window '(?P<title>.*)' of .*\):")
 POSITION = re.compile(r"position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)")
 OPAQUE = re.compile(r"\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]")
+# A pointer event the compositor sends a client, in weston-debug's protocol dump.
+# (Weston 14 writes the client's process id after its address.)
+POINTER_EVENT = re.compile(r"\bclient (?P<client>0x[0-9a-f]+) (?:\(PID \d+\) )?ev wl_pointer@\d+\.(?:enter|motion)\(")
+# The longest step, in device pixels, of a pointer moved as a hand moves it.
+STEP = 16
 
 
 class View:
@@ -67,15 +81,100 @@ def parse_scene(text):
     return views
 
 
+class ProtocolDump:
+    """weston-debug's protocol dump while it runs: the clients the compositor sent pointer events,
+    in the order it sent them."""
+
+    def __init__(self, env):
+        self._proc = subprocess.Popen(["weston-debug", "proto"], env=env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL, text=True)
+        self._receivers = []
+        self._lock = threading.Lock()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self._proc.stdout:
+            event = POINTER_EVENT.search(line)
+            if event:
+                with self._lock:
+                    self._receivers.append(event["client"])
+
+    def mark(self):
+        """A mark for pointer_events_since: how many pointer events were sent until now."""
+        with self._lock:
+            return len(self._receivers)
+
+    def pointer_events_since(self, mark):
+        """The clients sent pointer events after mark, in order."""
+        with self._lock:
+            return self._receivers[mark:]
+
+    def stop(self):
+        self._proc.terminate()
+        wait_exit(self._proc, 5)
+        self._reader.join(5)
+
+
+class Pointer:
+    """The person's pointer in the Wayland session: Xvfb's pointer, which Weston follows, driven
+    as XServer drives a pointer (move_pointer, press, release, click; points are Xvfb's device
+    pixels). Each move goes in steps of at most STEP pixels, and each step waits until the
+    compositor has sent its pointer event; a press or a click waits until the last one went to
+    a client other than the desktop shell, that is to the window under the pointer."""
+
+    def __init__(self, display, dump, shell):
+        self.display, self._dump, self._shell = display, dump, shell
+        self._at = (0, 0)
+        self._mark = None  # the dump's mark before the last step
+
+    def move_pointer(self, x, y):
+        x, y = int(x), int(y)
+        steps = max(1, math.ceil(math.dist(self._at, (x, y)) / STEP))
+        start = self._at
+        for i in range(1, steps + 1):
+            point = (start[0] + (x - start[0]) * i // steps, start[1] + (y - start[1]) * i // steps)
+            if point == self._at:
+                continue
+            self._mark = self._dump.mark()
+            self.display.xdotool("mousemove", str(point[0]), str(point[1]))
+            self._at = point
+            wait_for(lambda: self._dump.pointer_events_since(self._mark),
+                     f"the compositor sent no pointer event for the move to {point}")
+
+    def _over_window(self):
+        if self._mark is not None:
+            wait_for(lambda: self._dump.pointer_events_since(self._mark)[-1] not in self._shell,
+                     f"the compositor told no window of the pointer at {self._at}")
+
+    def press(self, button=1):
+        self._over_window()
+        self.display.xdotool("mousedown", str(button))
+
+    def release(self, button=1):
+        self.display.xdotool("mouseup", str(button))
+
+    def click(self, button=1):
+        self._over_window()
+        self.display.xdotool("click", str(button))
+
+    def screenshot(self, *args, **options):
+        return self.display.screenshot(*args, **options)
+
+    def xdotool(self, *args, **options):
+        return self.display.xdotool(*args, **options)
+
+
 class Weston:
     """Weston on a fresh Xvfb server while the with-block runs; output_size is the output's size
     in its own (logical) units, by default room for the demo's framed window at its designed
     place, and scale its integer scale. With xwayland, .xwayland is the X server Weston starts
-    for X clients."""
+    for X clients, and .pointer the person's pointer (see Pointer)."""
 
     def __init__(self, scale=1, xwayland=False, output_size=(1024, 768)):
         self.scale, self.with_xwayland, self.output_size = scale, xwayland, output_size
         self.xwayland = None
+        self.pointer = None
 
     def __enter__(self):
         self._stack = contextlib.ExitStack()
@@ -114,10 +213,16 @@ class Weston:
             name = wait_for(lambda: self._xwayland_display(proc), "Weston started no XWayland", timeout=30)
             # Qt's choice in a Wayland session when its Wayland plugin is missing, or when told.
             self.xwayland = XServer(name, self.session_env(DISPLAY=name, QT_QPA_PLATFORM="xcb"))
+        dump = ProtocolDump(self.session_env())
+        self._stack.callback(dump.stop)
         # Down-right then up-left by the whole screen: wherever Weston had its pointer, it ends
-        # in the top-left corner, where Xvfb's is.
+        # in the top-left corner, where Xvfb's is. Only the desktop shell has a surface there,
+        # so the client the compositor then tells of the pointer is the shell.
         self.display.xdotool("mousemove", str(width * self.scale - 1), str(height * self.scale - 1))
+        mark = dump.mark()
         self.display.xdotool("mousemove", "0", "0")
+        shell = wait_for(lambda: dump.pointer_events_since(mark), "the desktop shell was told of no pointer")
+        self.pointer = Pointer(self.display, dump, set(shell))
 
     @staticmethod
     def _stop(proc):
@@ -184,6 +289,5 @@ class Weston:
 
     def close_request(self, view):
         """Clicks the close button of Qt's own title bar on the window, as a person would."""
-        x, y = self.device((view.surface[2] - CLOSE_FROM_RIGHT, view.surface[1] + CLOSE_FROM_TOP))
-        self.display.xdotool("mousemove", str(x), str(y))
-        self.display.xdotool("click", "1")
+        self.pointer.move_pointer(*self.device((view.surface[2] - CLOSE_FROM_RIGHT, view.surface[1] + CLOSE_FROM_TOP)))
+        self.pointer.click()
