@@ -10,7 +10,8 @@ compositor like a person would, on both of Qt's paths:
 - as a Wayland client (Qt's default in a Wayland session), at output scale 1 and 2: the same,
   the client area being 690 x 601 in the output's units; the compositor shows the pictures one
   picture pixel per device pixel, at scale 2 in the doubled layout; clicking the close button
-  of the title bar ends the program with 0. A missing back.bmp brings up its box first.
+  of the title bar ends the program with 0; a click on its maximise button leaves the window at
+  its place and size (the window has a fixed size). A missing back.bmp brings up its box first.
 
 Usage: wayland_e2e.py PATH/TO/quenmark-demo
 """
@@ -22,8 +23,8 @@ import tempfile
 import bmpfile
 from demo import (BOX, BUTTON_CENTRE, CLIENT_SIZE, MAIN, background_place, check_same, check_shown, click_merge,
                   drag_over_corner, expected_merge, make_pictures, pictures_without_background, size)
-from weston import Weston
-from xsession import Program, check, run_script
+from weston import MAXIMISE_FROM_RIGHT, Weston
+from xsession import Program, check, poll, run_script, wait_for
 
 
 def scaled(point, scale):
@@ -86,6 +87,27 @@ def test_wayland(binary, scale):
             check(weston.toplevel(BOX, timeout=0) is None, "an error box came up")
 
 
+def test_wayland_maximise(binary):
+    with Weston() as weston, tempfile.TemporaryDirectory() as folder:
+        back, _ = make_pictures(folder, random.Random(21))
+        with Program(weston, binary, folder) as program:
+            view = program.window = weston.toplevel(MAIN)
+            check(view is not None, f"Weston shows no window titled '{MAIN}'")
+            origin = weston.client_origin(view)
+            l1, t1 = background_place(size(back))
+            check_shown(weston.pointer, origin[0] + l1, origin[1] + t1, back, "back.bmp on the screen")
+            weston.click_title_button(view, MAXIMISE_FROM_RIGHT)
+
+            def placed():
+                return next(v for v in weston.toplevels() if v.title == MAIN).surface
+
+            # Qt 6.4 keeps the size; Qt 6.8 maximises the window, and the program puts it back.
+            poll(lambda: placed() != view.surface, 3, interval=0.1)
+            wait_for(lambda: placed() == view.surface,
+                     f"after a click on maximise the window stands at {placed()}, not {view.surface}")
+            check_shown(weston.pointer, origin[0] + l1, origin[1] + t1, back, "back.bmp after a click on maximise")
+
+
 def test_wayland_missing_background(binary):
     with Weston() as weston, tempfile.TemporaryDirectory() as folder:
         pictures_without_background(folder)
@@ -105,6 +127,7 @@ def tests(binary):
          lambda: test_xwayland(binary)),
         ("Wayland: window, Merge at start-up and after a drag, close", lambda: test_wayland(binary, 1)),
         ("Wayland at scale 2: the same in the doubled layout", lambda: test_wayland(binary, 2)),
+        ("Wayland: maximise leaves the window as it was", lambda: test_wayland_maximise(binary)),
         ("Wayland: missing back.bmp", lambda: test_wayland_missing_background(binary)),
     ]
 

@@ -40,6 +40,8 @@ background-color=0xff203040
 # Qt's own title bar (the "bradient" decoration of Qt 6.4's Wayland plugin): 30 units tall, its
 # close button an 18-unit square 8 units from the window's right edge, centred in the bar.
 CLOSE_FROM_RIGHT, CLOSE_FROM_TOP = 17, 15
+# Its maximise button, 23 units left of the close button.
+MAXIMISE_FROM_RIGHT = 40
 
 TOPLEVEL = re.compile(r"View \d+ \(role xdg_toplevel, .*top-level window '(?P<title>.*)' of .*\):")
 POSITION = re.compile(r"position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)")
@@ -287,7 +289,12 @@ class Weston:
         check(view.opaque is not None, f"Weston shows no opaque client area of '{view.title}'")
         return self.device(view.opaque[:2])
 
+    def click_title_button(self, view, from_right):
+        """Clicks the button of Qt's own title bar on the window that stands from_right units
+        left of the window's right edge, as a person would."""
+        self.pointer.move_pointer(*self.device((view.surface[2] - from_right, view.surface[1] + CLOSE_FROM_TOP)))
+        self.pointer.click()
+
     def close_request(self, view):
         """Clicks the close button of Qt's own title bar on the window, as a person would."""
-        self.pointer.move_pointer(*self.device((view.surface[2] - CLOSE_FROM_RIGHT, view.surface[1] + CLOSE_FROM_TOP)))
-        self.pointer.click()
+        self.click_title_button(view, CLOSE_FROM_RIGHT)

@@ -1,6 +1,7 @@
 #include "backend/qt/ClientWindow.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -41,10 +42,18 @@ unsigned StateOf(const QMouseEvent& event) {
   return state;
 }
 
+// The states that give a window more room than its own size.
+constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
+
 }  // namespace
 
 ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener, int scale)
-    : QWidget(nullptr), backend_(backend), listener_(listener), scale_(scale), image_(UnpaintedClientImage(spec)) {
+    : QWidget(nullptr),
+      backend_(backend),
+      listener_(listener),
+      scale_(scale),
+      fixedSize_(spec.fixedSize),
+      image_(UnpaintedClientImage(spec)) {
   Qt::WindowFlags flags =
       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (spec.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
@@ -132,6 +141,17 @@ void ClientWindow::closeEvent(QCloseEvent* event) {
   // The form decides whether and how it closes.
   event->ignore();
   backend_.Deliver([&] { listener_->CloseRequested(); });
+}
+
+void ClientWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // A fixed-size window keeps its size. X11 window managers honour the fixed size and offer no
+  // maximise; the title bar Qt 6.5 and later draw themselves on Wayland maximise the window all
+  // the same, which would show the form in a corner of a larger, unpainted window. It is put
+  // back once Qt has finished taking the new state (a change made while it is still taking it
+  // is not passed on to the compositor).
+  if (fixedSize_ && event->type() == QEvent::WindowStateChange && (windowState() & kLarger))
+    QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~kLarger); }, Qt::QueuedConnection);
 }
 
 }  // namespace backend

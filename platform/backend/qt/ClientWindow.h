@@ -30,6 +30,7 @@ class ClientWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void Send(QMouseEvent* event, MouseAction action, unsigned extraState);
@@ -37,6 +38,7 @@ class ClientWindow : public QWidget {
   QtBackend& backend_;
   WindowListener* listener_;
   const int scale_;
+  const bool fixedSize_;
   PixelBuffer image_;
 };
 
