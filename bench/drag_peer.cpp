@@ -4,8 +4,10 @@
 // on the rectangles the demo repaints, the four foreground layers' bounds before and after;
 // paintEvent draws them with QPainter::drawImage, clipped to the background where the
 // foreground overlaps it. Same window (caption, place, client size, colour) and formats as
-// the demo. bench/real_drag.py drives both with the same moves.
-//   drag_peer   (in a folder holding back.bmp and fore.bmp)
+// the demo. bench/real_drag.py drives both with the same moves, and bench/startup_memory.py
+// times its start against the demo's.
+//   drag_peer [CLIENT_WIDTH CLIENT_HEIGHT]   (in a folder holding back.bmp and fore.bmp)
+// The client size is the demo's designed one unless given: the demo's at another density.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -15,10 +17,11 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-constexpr int kClientWidth = 690, kClientHeight = 601;
+constexpr QSize kDesignedClient(690, 601);
 constexpr QPoint kWindowAt(192, 107);
 const QColor kFormColour(0xF0, 0xF0, 0xF0);
 
@@ -41,15 +44,15 @@ Axis Step(int proposed, int length, int client, int back, int backLength) {
 
 class DragWidget : public QWidget {
  public:
-  DragWidget(QImage back, QImage fore) : back_(std::move(back)), fore_(std::move(fore)) {
+  DragWidget(QImage back, QImage fore, QSize client) : back_(std::move(back)), fore_(std::move(fore)), client_(client) {
     setWindowTitle("Quenmark Demo");
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(client_);
     move(kWindowAt);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kFormColour);
     setPalette(palette);
     setAutoFillBackground(true);
-    backAt_ = QPoint((kClientWidth - back_.width()) / 2, (kClientHeight - back_.height()) / 2);
+    backAt_ = QPoint((client_.width() - back_.width()) / 2, (client_.height() - back_.height()) / 2);
     foreAt_ = QPoint(backAt_.x() + back_.width() + 10, backAt_.y());
   }
 
@@ -64,8 +67,8 @@ class DragWidget : public QWidget {
     if (!dragging_) return;
     const std::array<QRect, 4> before = Layers();
     const QPoint proposed = event->position().toPoint() - grab_;
-    const Axis x = Step(proposed.x(), fore_.width(), kClientWidth, backAt_.x(), back_.width());
-    const Axis y = Step(proposed.y(), fore_.height(), kClientHeight, backAt_.y(), back_.height());
+    const Axis x = Step(proposed.x(), fore_.width(), client_.width(), backAt_.x(), back_.width());
+    const Axis y = Step(proposed.y(), fore_.height(), client_.height(), backAt_.y(), back_.height());
     foreAt_ = QPoint(x.start, y.start);
     h_ = x.state;
     v_ = y.state;
@@ -103,6 +106,7 @@ class DragWidget : public QWidget {
 
   QImage back_;
   QImage fore_;
+  const QSize client_;
   QPoint backAt_;
   QPoint foreAt_;
   QPoint grab_;
@@ -129,13 +133,24 @@ int main(int argc, char** argv) {
   // One picture pixel per device pixel, as the demo shows them.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);
+  QSize client = kDesignedClient;
+  if (argc == 3) {
+    client = QSize(std::atoi(argv[1]), std::atoi(argv[2]));
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: drag_peer [CLIENT_WIDTH CLIENT_HEIGHT]\n");
+    return 2;
+  }
+  if (client.isEmpty()) {
+    std::fprintf(stderr, "drag_peer: the client size must be positive\n");
+    return 2;
+  }
   const QImage back("back.bmp");
   const QImage fore("fore.bmp");
   if (back.isNull() || fore.isNull()) {
     std::fprintf(stderr, "drag_peer: back.bmp and fore.bmp must be readable here\n");
     return 1;
   }
-  DragWidget widget(back.convertToFormat(QImage::Format_RGB32), WhiteSeeThrough(fore));
+  DragWidget widget(back.convertToFormat(QImage::Format_RGB32), WhiteSeeThrough(fore), client);
   widget.show();
   return QApplication::exec();
 }

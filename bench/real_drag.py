@@ -14,6 +14,12 @@ what one handled move costs the program. The same paced moves then drive PEER (d
 same job written the plain Qt Widgets way, in the same window. The paced lines give the median of
 PACED_ROUNDS runs, ours and the peer's taking turns.
 
+The same paced comparison with big pictures: on a desktop of 192 dpi, where the window's client
+area is 1380 x 1202, a BIG_BACK background and a BIG_FORE foreground (the largest pair whose
+foreground can still be grabbed where it starts, beside the background: a bigger background
+pushes it out of the window), dragged across the background's corner with all four layers
+showing; each move repaints areas of megabytes.
+
 Usage: PYTHONPATH=tests/e2e /usr/bin/python3 bench/real_drag.py PATH/TO/quenmark-demo SAMPLES_DIR DEMO_BENCH_JSON \
          PATH/TO/drag_peer
 (from the repository's root, as scripts/bench runs it: the X session kit is in tests/e2e)
@@ -21,6 +27,7 @@ Prints:
   real drag step 360x280+140x110: ours X ms CPU per move sent, headless Y ms, ratio R
   real drag step 360x280+140x110 paced: ours X ms CPU per move sent, headless Y ms, ratio R
   real drag step 360x280+140x110 paced vs Qt: ours X ms CPU per move, Qt widget Y ms, ratio R
+  real drag step 700x700+640x640 at 192 dpi paced vs Qt: ours X ms CPU per move, Qt widget Y ms, ratio R
 """
 import json
 import os
@@ -32,6 +39,7 @@ import tempfile
 import time
 from contextlib import closing
 
+import bmpfile
 from Xlib import X, display
 from Xlib.ext import xtest
 from xsession import Display, send_close_request, wait_exit, wait_quiet
@@ -41,6 +49,11 @@ MOVES = 4000
 PACED_MOVES = 1000
 PACE_S = 0.0005
 PACED_ROUNDS = 3
+BIG_BACK = (700, 700)
+BIG_FORE = (640, 640)
+BIG_PACED_MOVES = 300
+BIG_DPI = 192
+BIG_CLIENT = (1380, 1202)  # the designed 690 x 601 at 192 dpi
 
 
 def picture_size(path):
@@ -61,9 +74,21 @@ def headless_median(path, case):
     raise RuntimeError(f"{case} is not in {path}")
 
 
-def measure(program, folder, back, fore, moves, pace_s):
-    with Display(first=230) as xvfb, closing(display.Display(xvfb.name)) as d:
-        proc = xvfb.start(program, cwd=folder)
+def write_big_pictures(folder):
+    """BIG_BACK and BIG_FORE pictures in folder: a background of stripes and a foreground with
+    a white (see-through) grid, so that the blend has work in every row."""
+    back = [[((x * 3) & 0xFF, (y * 5) & 0xFF, ((x + y) * 7) & 0xFF) for x in range(BIG_BACK[0])]
+            for y in range(BIG_BACK[1])]
+    fore = [[(255, 255, 255) if x % 16 < 4 or y % 16 < 4 else ((x * 11) & 0xFF, 40, (y * 13) & 0xFF)
+             for x in range(BIG_FORE[0])] for y in range(BIG_FORE[1])]
+    bmpfile.write_bmp24(os.path.join(folder, "back.bmp"), *BIG_BACK, back)
+    bmpfile.write_bmp24(os.path.join(folder, "fore.bmp"), *BIG_FORE, fore)
+
+
+def measure(program, folder, back, fore, moves, pace_s, dpi=None, args=()):
+    screen = (2048, 1536) if dpi else (1280, 1024)
+    with Display(first=230, size=screen, dpi=dpi) as xvfb, closing(display.Display(xvfb.name)) as d:
+        proc = xvfb.start(program, cwd=folder, args=args)
         try:
             window = xvfb.find_window(CAPTION, timeout=30)
             if window is None:
@@ -121,6 +146,15 @@ def main():
             paced.append(measure(program, work, back, fore, PACED_MOVES, PACE_S))
             peer_paced.append(measure(peer, work, back, fore, PACED_MOVES, PACE_S))
         paced, peer_paced = statistics.median(paced), statistics.median(peer_paced)
+        big = os.path.join(work, "big")
+        os.mkdir(big)
+        write_big_pictures(big)
+        big_paced, big_peer_paced = [], []
+        for _ in range(PACED_ROUNDS):
+            big_paced.append(measure(program, big, BIG_BACK, BIG_FORE, BIG_PACED_MOVES, PACE_S, BIG_DPI))
+            big_peer_paced.append(measure(peer, big, BIG_BACK, BIG_FORE, BIG_PACED_MOVES, PACE_S, BIG_DPI,
+                                          args=tuple(map(str, BIG_CLIENT))))
+        big_paced, big_peer_paced = statistics.median(big_paced), statistics.median(big_peer_paced)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for label, ours in ((name, burst), (name + " paced", paced)):
@@ -128,6 +162,9 @@ def main():
               f"ratio {ours / headless:.2f}")
     print(f"real drag step {name} paced vs Qt: ours {paced:.3f} ms CPU per move, Qt widget {peer_paced:.3f} ms, "
           f"ratio {paced / peer_paced:.2f}")
+    big_name = f"{BIG_BACK[0]}x{BIG_BACK[1]}+{BIG_FORE[0]}x{BIG_FORE[1]} at {BIG_DPI} dpi"
+    print(f"real drag step {big_name} paced vs Qt: ours {big_paced:.3f} ms CPU per move, "
+          f"Qt widget {big_peer_paced:.3f} ms, ratio {big_paced / big_peer_paced:.2f}")
     return 0
 
 

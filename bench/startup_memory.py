@@ -6,18 +6,27 @@ Start-up: from just before exec to the X server's MapNotify of the window captio
 "Quenmark Demo" (both pictures loaded and laid out, the window created and mapped), the
 median of several runs, with the sample pictures and with an 8000 x 8000 background. The big
 start is set against its peer: a process (startup_peer) that only reads the same file and
-fills a picture of its size, from just before exec to its end.
+fills a picture of its size, from just before exec to its end; and what it costs beyond the
+samples' start (the big start less the samples', medians of the same run) against the same
+peer, so that the fixed cost of starting a window, which depends on the machine's packages,
+drops out.
+Start-up against plain Qt: from just before exec until the window is mapped and the screen
+shows the background (a pixel of its middle read back from the X server), with the sample
+pictures, for the demo and for QT_PEER (drag_peer: the same window written the plain Qt Widgets
+way, reading the same two BMPs through QImage), taking turns.
 Peak memory: the process's VmHWM (peak resident set) once the window is mapped and painted
 (the program has gone quiet: its CPU time stands still), with the 8000 x 8000 background;
 "pixels" is that picture's size in memory at 4 bytes per pixel. The same figure with the sample
 pictures shows the fixed part (libraries, Qt).
 
 Usage: PYTHONPATH=tests/e2e /usr/bin/python3 bench/startup_memory.py PATH/TO/quenmark-demo SAMPLES_DIR \
-         PATH/TO/startup_peer
+         PATH/TO/startup_peer PATH/TO/drag_peer
 (from the repository's root, as scripts/bench runs it: the X session kit is in tests/e2e)
 Prints:
   startup samples: ours X ms
+  startup samples vs Qt: ours X ms, Qt widget Y ms, ratio R
   startup 8000x8000: ours X ms, read+fill Y ms, ratio R
+  startup 8000x8000 beyond samples: ours X ms, read+fill Y ms, ratio R
   peak memory samples: ours X MiB
   peak memory 8000x8000: ours X MiB, pixels Y MiB, ratio R
 """
@@ -32,6 +41,7 @@ import tempfile
 import time
 from contextlib import closing
 
+import bmpfile
 from Xlib import X, display
 from xsession import Display, send_close_request, wait_exit, wait_quiet
 
@@ -39,7 +49,11 @@ CAPTION = "Quenmark Demo"
 BIG = 8000
 RUNS_SMALL = 7
 RUNS_BIG = 5
+RUNS_VS_QT = 7
 MIB = 1024 * 1024
+# Where the window's client area stands without a window manager, and its size.
+CLIENT_ORIGIN = (192, 107)
+CLIENT_SIZE = (690, 601)
 
 
 def write_background(path, side):
@@ -67,9 +81,30 @@ def caption_of(window):
     return name.decode() if isinstance(name, bytes) else name
 
 
-def run_once(xvfb, d, program, folder):
+def background_centre(folder):
+    """The screen point of the middle of the background in folder as the window shows it, and
+    the colour (r, g, b) of that pixel."""
+    width, height, _, _, pixels = bmpfile.read_bmp(os.path.join(folder, "back.bmp"))
+    left, top = (CLIENT_SIZE[0] - width) // 2, (CLIENT_SIZE[1] - height) // 2
+    point = (CLIENT_ORIGIN[0] + left + width // 2, CLIENT_ORIGIN[1] + top + height // 2)
+    return point, pixels[height // 2][width // 2]
+
+
+def wait_shown(d, point, rgb, deadline):
+    """Returns once the screen pixel at point has the colour rgb."""
+    root = d.screen().root
+    while time.monotonic() < deadline:
+        data = root.get_image(point[0], point[1], 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+        if (data[2], data[1], data[0]) == rgb:
+            return
+    raise RuntimeError(f"the screen never showed {rgb} at {point}")
+
+
+def run_once(xvfb, d, program, folder, shown=None):
     """Starts the program in folder on xvfb, watched over the connection d; returns (ms to
-    mapped, peak resident bytes)."""
+    mapped, peak resident bytes). With shown, a screen point and its colour (see
+    background_centre), the first figure is the ms until the window is mapped and the screen
+    shows that colour there."""
     root = d.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     d.sync()
@@ -91,6 +126,8 @@ def run_once(xvfb, d, program, folder):
             if event.type == X.MapNotify and caption_of(event.window) == CAPTION:
                 window = event.window
                 break
+    if shown:
+        wait_shown(d, *shown, deadline)
     mapped = (time.monotonic() - start) * 1000
     wait_quiet(proc.pid)  # past the first paint
     with open(f"/proc/{proc.pid}/status") as f:
@@ -109,10 +146,11 @@ def run_peer(peer, background):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__)
         return 2
-    program, samples, peer = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
+    program, samples = os.path.abspath(sys.argv[1]), sys.argv[2]
+    peer, qt_peer = os.path.abspath(sys.argv[3]), os.path.abspath(sys.argv[4])
     work = tempfile.mkdtemp(prefix="quenmark-startup-")
     try:
         small = os.path.join(work, "samples")
@@ -127,6 +165,14 @@ def main():
         with Display(first=200) as xvfb, closing(display.Display(xvfb.name)) as d:
             run_once(xvfb, d, program, small)  # warms the file cache and the X server
             small_runs = [run_once(xvfb, d, program, small) for _ in range(RUNS_SMALL)]
+            # Against plain Qt: each start until the background shows, ours and the peer's
+            # taking turns after an untimed start of the peer.
+            shown = background_centre(small)
+            run_once(xvfb, d, qt_peer, small, shown)
+            ours_shown, qt_shown = [], []
+            for _ in range(RUNS_VS_QT):
+                ours_shown.append(run_once(xvfb, d, program, small, shown)[0])
+                qt_shown.append(run_once(xvfb, d, qt_peer, small, shown)[0])
             # The big start and its peer take turns, after one untimed round, so that both meet
             # the same state of the machine (file cache, free huge pages).
             run_once(xvfb, d, program, big)
@@ -139,10 +185,16 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     pixels = BIG * BIG * 4 / MIB
     big_peak = statistics.median(p for _, p in big_runs) / MIB
-    print(f"startup samples: ours {statistics.median(t for t, _ in small_runs):.1f} ms")
+    small_ms = statistics.median(t for t, _ in small_runs)
+    print(f"startup samples: ours {small_ms:.1f} ms")
+    ours_ms, qt_ms = statistics.median(ours_shown), statistics.median(qt_shown)
+    print(f"startup samples vs Qt: ours {ours_ms:.1f} ms, Qt widget {qt_ms:.1f} ms, ratio {ours_ms / qt_ms:.2f}")
     big_ms = statistics.median(t for t, _ in big_runs)
     peer_ms = statistics.median(peer_runs)
     print(f"startup {BIG}x{BIG}: ours {big_ms:.1f} ms, read+fill {peer_ms:.1f} ms, ratio {big_ms / peer_ms:.2f}")
+    beyond = big_ms - small_ms
+    print(f"startup {BIG}x{BIG} beyond samples: ours {beyond:.1f} ms, read+fill {peer_ms:.1f} ms, "
+          f"ratio {beyond / peer_ms:.2f}")
     print(f"peak memory samples: ours {statistics.median(p for _, p in small_runs) / MIB:.1f} MiB")
     print(f"peak memory {BIG}x{BIG}: ours {big_peak:.1f} MiB, pixels {pixels:.1f} MiB, ratio {big_peak / pixels:.2f}")
 

@@ -66,9 +66,9 @@ class XServer:
         self.name = name
         self.env = env
 
-    def start(self, binary, cwd=None):
-        """The program running on this display, its output captured as text."""
-        return subprocess.Popen([binary], cwd=cwd, env=self.env, stdout=subprocess.PIPE,
+    def start(self, binary, cwd=None, args=()):
+        """The program (with args) running on this display, its output captured as text."""
+        return subprocess.Popen([binary, *args], cwd=cwd, env=self.env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True)
 
     def run(self, *args, timeout=20):
