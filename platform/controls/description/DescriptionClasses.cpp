@@ -59,7 +59,7 @@ constexpr auto kFormProperties = std::to_array<PropertyEntry<TForm>>({
 });
 
 // The properties a control class gets from the classes it derives from: those of every
-// control and of every control with a native window.
+// control, of every painted control and of every control with a native window.
 constexpr auto kControlProperties = std::to_array<PropertyEntry<TControl>>({
     {"Left", [](TControl& t, V v, C) { t.Left = AsInteger(v); }},
     {"Top", [](TControl& t, V v, C) { t.Top = AsInteger(v); }},
@@ -71,6 +71,9 @@ constexpr auto kControlProperties = std::to_array<PropertyEntry<TControl>>({
     {"OnMouseUp", [](TControl& t, V v, C c) { t.OnMouseUp = AsHandler<TMouseEvent>(v, c.form, c.published); }},
     {"OnClick", [](TControl& t, V v, C c) { t.OnClick = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
 });
+constexpr auto kGraphicControlProperties = std::to_array<PropertyEntry<TGraphicControl>>({
+    {"Enabled", [](TGraphicControl& t, V v, C) { t.Enabled = AsBoolean(v); }},
+});
 constexpr auto kWinControlProperties = std::to_array<PropertyEntry<TWinControl>>({
     {"TabOrder", [](TWinControl& t, V v, C) { t.TabOrder = AsInteger(v); }},
 });
@@ -79,7 +82,6 @@ constexpr auto kWinControlProperties = std::to_array<PropertyEntry<TWinControl>>
 constexpr auto kImageProperties = std::to_array<PropertyEntry<TImage>>({
     {"Stretch", [](TImage& t, V v, C) { t.Stretch = AsBoolean(v); }},
     {"Transparent", [](TImage& t, V v, C) { t.Transparent = AsBoolean(v); }},
-    {"Enabled", [](TImage& t, V v, C) { t.Enabled = AsBoolean(v); }},
 });
 constexpr auto kButtonProperties = std::to_array<PropertyEntry<TButton>>({
     {"Caption", [](TButton& t, V v, C) { t.Caption = AsString(v); }},
@@ -101,6 +103,11 @@ bool SetFormProperty(TForm& form, std::string_view name, const DescriptionValue&
 bool SetAnyControlProperty(TControl& control, std::string_view name, const DescriptionValue& value,
                            const BindContext& context) {
   return SetFromTable<kControlProperties>(control, name, value, context);
+}
+
+bool SetGraphicControlProperty(TGraphicControl& control, std::string_view name, const DescriptionValue& value,
+                               const BindContext& context) {
+  return SetFromTable<kGraphicControlProperties>(control, name, value, context);
 }
 
 bool SetWinControlProperty(TWinControl& control, std::string_view name, const DescriptionValue& value,

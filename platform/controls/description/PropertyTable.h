@@ -9,8 +9,8 @@
 //
 // Registered<TImage, kImageProperties>("TImage") makes the reader's entry for the class (its
 // line in kControlClasses, DescriptionClasses.cpp). The properties of the classes a control
-// derives from come with it: those of every control (bounds, Visible, mouse events) and of
-// every native-window control (TabOrder).
+// derives from come with it: those of every control (bounds, Visible, mouse events), of
+// every painted control (Enabled) and of every native-window control (TabOrder).
 //
 // A table is checked where it is used, when the program is compiled: every entry has a name
 // and a setter (an array longer than its entries has empty ones at its end), and no name
@@ -67,10 +67,12 @@ bool SetFromTable(typename std::remove_cvref_t<decltype(Table)>::value_type::Tar
   return false;
 }
 
-// The properties every control and every native-window control has (DescriptionClasses.cpp);
-// false when there is no such property.
+// The properties every control, every painted control and every native-window control has
+// (DescriptionClasses.cpp); false when there is no such property.
 bool SetAnyControlProperty(TControl& control, std::string_view name, const DescriptionValue& value,
                            const BindContext& context);
+bool SetGraphicControlProperty(TGraphicControl& control, std::string_view name, const DescriptionValue& value,
+                               const BindContext& context);
 bool SetWinControlProperty(TWinControl& control, std::string_view name, const DescriptionValue& value,
                            const BindContext& context);
 
@@ -79,6 +81,9 @@ template <class T, const auto& Table>
 bool SetPropertyOf(TControl& control, std::string_view name, const DescriptionValue& value,
                    const BindContext& context) {
   if (SetFromTable<Table>(static_cast<T&>(control), name, value, context)) return true;
+  if constexpr (std::is_base_of_v<TGraphicControl, T>) {
+    if (SetGraphicControlProperty(static_cast<TGraphicControl&>(control), name, value, context)) return true;
+  }
   if constexpr (std::is_base_of_v<TWinControl, T>) {
     if (SetWinControlProperty(static_cast<TWinControl&>(control), name, value, context)) return true;
   }
