@@ -1,6 +1,7 @@
 // What a new painted control class gets without writing it, shown on a class only this test
 // knows: the properties every painted control has (Enabled among them) through its
-// registration, and the mouse passing over it while it is disabled.
+// registration, the mouse passing over it while it is disabled, and a form that paints what
+// lies beneath it unless it says it covers its area.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "PaintContract.h"
 #include "RecordingBackend.h"
 #include "controls/Form.h"
 #include "controls/Image.h"
@@ -20,31 +22,51 @@ namespace {
 
 constexpr Pixel kBackground = RgbPixel(10, 20, 30);
 constexpr Pixel kRed = RgbPixel(255, 0, 0);
+constexpr Pixel kBlue = RgbPixel(0, 0, 255);
 
-// A painted control that fills its bounds with Colour. It says nothing about covering its
-// area.
+// A painted control that fills its bounds with Colour, or with Hollow set draws only a frame
+// one pixel wide. It says nothing about covering its area.
 class TSwatch : public TGraphicControl {
   TColor GetColour() const { return colour_; }
   void SetColour(TColor value) {
     colour_ = value;
     Invalidate();
   }
+  bool GetHollow() const { return hollow_; }
+  void SetHollow(bool value) {
+    hollow_ = value;
+    Invalidate();
+  }
 
   TColor colour_ = clBlack;
+  bool hollow_ = false;
 
  public:
   explicit TSwatch(TComponent* owner) : TGraphicControl(owner) {}
 
   Property<TSwatch, TColor, &TSwatch::GetColour, &TSwatch::SetColour> Colour{this};
+  Property<TSwatch, bool, &TSwatch::GetHollow, &TSwatch::SetHollow> Hollow{this};
 
   void Paint(PixelBuffer& target, const TRect& clip) override {
-    FillPixels(target, clip, PixelFromColor(ColorToRGB(colour_)));
+    const Pixel pixel = PixelFromColor(ColorToRGB(colour_));
+    if (!hollow_) {
+      FillPixels(target, clip, pixel);
+      return;
+    }
+    const TRect b = BoundsRect;
+    const TRect edges[] = {TRect(b.Left, b.Top, b.Right, b.Top + 1), TRect(b.Left, b.Bottom - 1, b.Right, b.Bottom),
+                           TRect(b.Left, b.Top, b.Left + 1, b.Bottom), TRect(b.Right - 1, b.Top, b.Right, b.Bottom)};
+    for (const TRect& edge : edges) {
+      TRect part;
+      if (IntersectRect(part, edge, clip)) FillPixels(target, part, pixel);
+    }
   }
 };
 
 // Its registration: a table of its own properties and nothing else.
 constexpr auto kSwatchProperties = std::to_array<PropertyEntry<TSwatch>>({
     {"Colour", [](TSwatch& t, const DescriptionValue& v, const BindContext&) { t.Colour = AsColor(v); }},
+    {"Hollow", [](TSwatch& t, const DescriptionValue& v, const BindContext&) { t.Hollow = AsBoolean(v); }},
 });
 const ControlClass kSwatchClass = Registered<TSwatch, kSwatchProperties>("TSwatch");
 
@@ -92,6 +114,8 @@ class PaintedControl : public ::testing::Test {
     FillPixels(*image->Picture->Bitmap->WritePixels(), TRect(0, 0, bounds.Width(), bounds.Height()), colour);
     return *image;
   }
+
+  const PixelBuffer& Screen() const { return host.backend.LastPresentation().image; }
 
   TestHost host;
   TForm* form = new TForm(&host);
@@ -141,6 +165,66 @@ TEST_F(PaintedControl, WhileDisabledPassesTheMouseToTheControlBeneath) {
     host.backend.Mouse(backend::MouseAction::Press, backend::MouseButton::Left, backend::kLeftHeld, 5, 5);
     host.backend.Mouse(backend::MouseAction::Release, backend::MouseButton::Left, 0, 5, 5);
     EXPECT_EQ(pressed, std::vector<std::string>{c.pressed});
+  }
+}
+
+TEST_F(PaintedControl, WhereItPaintsNothingWhatLiesBeneathShows) {
+  AddImage(Bounds(0, 0, 8, 12), kRed);
+  TSwatch& swatch = AddSwatch(Bounds(2, 2, 12, 8));
+  swatch.Colour = ColorFromPixel(kBlue);
+  swatch.Hollow = true;
+  form->Show();
+
+  // Filled, then hollow again: the inside must not keep the fill.
+  const struct {
+    bool hollow;
+    Pixel frame, overImage, overForm;
+  } cases[] = {{true, kBlue, kRed, kBackground}, {false, kBlue, kBlue, kBlue}, {true, kBlue, kRed, kBackground}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hollow ? "hollow" : "filled");
+    swatch.Hollow = c.hollow;
+    form->Update();
+    EXPECT_EQ(Screen().At(2, 2), c.frame);
+    EXPECT_EQ(Screen().At(5, 5), c.overImage);
+    EXPECT_EQ(Screen().At(10, 5), c.overForm);
+    EXPECT_EQ(Screen().At(15, 5), kBackground);  // beside it
+  }
+}
+
+// A swatch that claims to cover what claim says.
+class TClaimingSwatch : public TSwatch {
+ public:
+  explicit TClaimingSwatch(TComponent* owner) : TSwatch(owner) {}
+  std::function<bool(const TRect& area, const TRect& bounds)> claim;
+  bool CoversOpaquely(const TRect& area) const override { return claim(area, BoundsRect); }
+};
+
+TEST_F(PaintedControl, ThePaintContractCheckCatchesAClaimPaintDoesNotKeep) {
+  const auto nothing = [](const TRect&, const TRect&) { return false; };
+  const auto insideBounds = [](const TRect& area, const TRect& bounds) {
+    TRect inside;
+    return IntersectRect(inside, area, bounds) && inside == area;
+  };
+  const auto everything = [](const TRect&, const TRect&) { return true; };
+  const struct {
+    const char* name;
+    bool hollow;
+    std::function<bool(const TRect&, const TRect&)> claim;
+    bool keeps;
+  } cases[] = {
+      {"filled, claims nothing", false, nothing, true},
+      {"filled, claims its bounds", false, insideBounds, true},
+      {"filled, claims past its bounds", false, everything, false},
+      {"hollow, claims nothing", true, nothing, true},
+      {"hollow, claims its bounds", true, insideBounds, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TClaimingSwatch swatch(nullptr);
+    swatch.SetBounds(3, 2, 6, 5);
+    swatch.Hollow = c.hollow;
+    swatch.claim = c.claim;
+    EXPECT_EQ(static_cast<bool>(KeepsThePaintContract(swatch, 12, 9)), c.keeps);
   }
 }
 
