@@ -26,7 +26,7 @@ constexpr Pixel kBlue = RgbPixel(0, 0, 255);
 
 // A painted control that fills its bounds with Colour, or with Hollow set draws only a frame
 // one pixel wide. It says nothing about covering its area.
-class TSwatch : public TGraphicControl {
+class TTestSwatch : public TGraphicControl {
   TColor GetColour() const { return colour_; }
   void SetColour(TColor value) {
     colour_ = value;
@@ -42,10 +42,10 @@ class TSwatch : public TGraphicControl {
   bool hollow_ = false;
 
  public:
-  explicit TSwatch(TComponent* owner) : TGraphicControl(owner) {}
+  explicit TTestSwatch(TComponent* owner) : TGraphicControl(owner) {}
 
-  Property<TSwatch, TColor, &TSwatch::GetColour, &TSwatch::SetColour> Colour{this};
-  Property<TSwatch, bool, &TSwatch::GetHollow, &TSwatch::SetHollow> Hollow{this};
+  Property<TTestSwatch, TColor, &TTestSwatch::GetColour, &TTestSwatch::SetColour> Colour{this};
+  Property<TTestSwatch, bool, &TTestSwatch::GetHollow, &TTestSwatch::SetHollow> Hollow{this};
 
   void Paint(PixelBuffer& target, const TRect& clip) override {
     const Pixel pixel = PixelFromColor(ColorToRGB(colour_));
@@ -64,11 +64,11 @@ class TSwatch : public TGraphicControl {
 };
 
 // Its registration: a table of its own properties and nothing else.
-constexpr auto kSwatchProperties = std::to_array<PropertyEntry<TSwatch>>({
-    {"Colour", [](TSwatch& t, const DescriptionValue& v, const BindContext&) { t.Colour = AsColor(v); }},
-    {"Hollow", [](TSwatch& t, const DescriptionValue& v, const BindContext&) { t.Hollow = AsBoolean(v); }},
+constexpr auto kSwatchProperties = std::to_array<PropertyEntry<TTestSwatch>>({
+    {"Colour", [](TTestSwatch& t, const DescriptionValue& v, const BindContext&) { t.Colour = AsColor(v); }},
+    {"Hollow", [](TTestSwatch& t, const DescriptionValue& v, const BindContext&) { t.Hollow = AsBoolean(v); }},
 });
-const ControlClass kSwatchClass = Registered<TSwatch, kSwatchProperties>("TSwatch");
+const ControlClass kSwatchClass = Registered<TTestSwatch, kSwatchProperties>("TTestSwatch");
 
 DescriptionValue Number(long long n) {
   DescriptionValue value;
@@ -93,14 +93,14 @@ class PaintedControl : public ::testing::Test {
   }
 
   // A swatch made, placed and set up as the form-description reader does it.
-  TSwatch& AddSwatch(TRect bounds) {
+  TTestSwatch& AddSwatch(TRect bounds) {
     TControl* control = kSwatchClass.create(*form);
     control->Parent = form;
     EXPECT_TRUE(Set(*control, "Left", Number(bounds.Left)));
     EXPECT_TRUE(Set(*control, "Top", Number(bounds.Top)));
     EXPECT_TRUE(Set(*control, "Width", Number(bounds.Width())));
     EXPECT_TRUE(Set(*control, "Height", Number(bounds.Height())));
-    return dynamic_cast<TSwatch&>(*control);
+    return dynamic_cast<TTestSwatch&>(*control);
   }
   bool Set(TControl& control, std::string_view name, const DescriptionValue& value) {
     return kSwatchClass.setProperty(control, name, value, BindContext{*form, published});
@@ -123,19 +123,19 @@ class PaintedControl : public ::testing::Test {
 };
 
 TEST_F(PaintedControl, TakesThePropertiesEveryPaintedControlHasWithoutListingThem) {
-  TSwatch& swatch = AddSwatch(Bounds(1, 1, 4, 4));
+  TTestSwatch& swatch = AddSwatch(Bounds(1, 1, 4, 4));
   const struct {
     const char* name;
     DescriptionValue value;
-    std::function<bool(TSwatch&)> took;
+    std::function<bool(TTestSwatch&)> took;
   } cases[] = {
-      {"Enabled", Word("False"), [](TSwatch& s) { return !s.Enabled(); }},
-      {"Left", Number(3), [](TSwatch& s) { return s.Left() == 3; }},
-      {"Top", Number(4), [](TSwatch& s) { return s.Top() == 4; }},
-      {"Width", Number(5), [](TSwatch& s) { return s.Width() == 5; }},
-      {"Height", Number(6), [](TSwatch& s) { return s.Height() == 6; }},
-      {"Visible", Word("False"), [](TSwatch& s) { return !s.Visible(); }},
-      {"Colour", Word("clRed"), [](TSwatch& s) { return s.Colour() == clRed; }},  // its own
+      {"Enabled", Word("False"), [](TTestSwatch& s) { return !s.Enabled(); }},
+      {"Left", Number(3), [](TTestSwatch& s) { return s.Left() == 3; }},
+      {"Top", Number(4), [](TTestSwatch& s) { return s.Top() == 4; }},
+      {"Width", Number(5), [](TTestSwatch& s) { return s.Width() == 5; }},
+      {"Height", Number(6), [](TTestSwatch& s) { return s.Height() == 6; }},
+      {"Visible", Word("False"), [](TTestSwatch& s) { return !s.Visible(); }},
+      {"Colour", Word("clRed"), [](TTestSwatch& s) { return s.Colour() == clRed; }},  // its own
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +148,7 @@ TEST_F(PaintedControl, TakesThePropertiesEveryPaintedControlHasWithoutListingThe
 
 TEST_F(PaintedControl, WhileDisabledPassesTheMouseToTheControlBeneath) {
   TImage& image = AddImage(Bounds(0, 0, 16, 12), kRed);
-  TSwatch& swatch = AddSwatch(Bounds(2, 2, 8, 8));
+  TTestSwatch& swatch = AddSwatch(Bounds(2, 2, 8, 8));
   std::vector<std::string> pressed;
   image.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { pressed.push_back("image"); };
   swatch.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { pressed.push_back("swatch"); };
@@ -170,7 +170,7 @@ TEST_F(PaintedControl, WhileDisabledPassesTheMouseToTheControlBeneath) {
 
 TEST_F(PaintedControl, WhereItPaintsNothingWhatLiesBeneathShows) {
   AddImage(Bounds(0, 0, 8, 12), kRed);
-  TSwatch& swatch = AddSwatch(Bounds(2, 2, 12, 8));
+  TTestSwatch& swatch = AddSwatch(Bounds(2, 2, 12, 8));
   swatch.Colour = ColorFromPixel(kBlue);
   swatch.Hollow = true;
   form->Show();
@@ -192,9 +192,9 @@ TEST_F(PaintedControl, WhereItPaintsNothingWhatLiesBeneathShows) {
 }
 
 // A swatch that claims to cover what claim says.
-class TClaimingSwatch : public TSwatch {
+class TClaimingTestSwatch : public TTestSwatch {
  public:
-  explicit TClaimingSwatch(TComponent* owner) : TSwatch(owner) {}
+  explicit TClaimingTestSwatch(TComponent* owner) : TTestSwatch(owner) {}
   std::function<bool(const TRect& area, const TRect& bounds)> claim;
   bool CoversOpaquely(const TRect& area) const override { return claim(area, BoundsRect); }
 };
@@ -220,7 +220,7 @@ TEST_F(PaintedControl, ThePaintContractCheckCatchesAClaimPaintDoesNotKeep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TClaimingSwatch swatch(nullptr);
+    TClaimingTestSwatch swatch(nullptr);
     swatch.SetBounds(3, 2, 6, 5);
     swatch.Hollow = c.hollow;
     swatch.claim = c.claim;
