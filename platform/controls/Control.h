@@ -88,9 +88,16 @@ class TGraphicControl : public TControl {
   Property<TGraphicControl, bool, &TGraphicControl::GetEnabled, &TGraphicControl::SetEnabled> Enabled{this};
 
   // Draws the control into its form's client image; clip (client pixels) lies inside the
-  // control's bounds and the image, and nothing outside it may change.
+  // control's bounds and the image, and nothing outside it may change. Where it leaves pixels
+  // as they are, what lies beneath shows (lower controls, the form's colour), unless
+  // CoversOpaquely claimed them.
   virtual void Paint(PixelBuffer& target, const TRect& clip) = 0;
-  // Whether Paint sets every pixel of area (client pixels) without regard to what lies
-  // beneath, so that nothing beneath needs painting there.
+  // Whether Paint sets every pixel of area (client pixels) whatever lay there before, so that
+  // the form need not paint anything beneath it there. Paint and this must agree: the form
+  // composes an area from the topmost control that says yes and paints neither its colour
+  // nor lower controls first, so a yes where Paint leaves a pixel as it was shows whatever
+  // the client image held there (black at first, later an earlier frame). The default, no,
+  // is always right; override it only to spare the painting beneath, and check the override
+  // with KeepsThePaintContract (tests/unit/controls/PaintContract.h).
   virtual bool CoversOpaquely(const TRect& /*area*/) const { return false; }
 };

@@ -1,57 +1,41 @@
 #include "controls/description/DescriptionClasses.h"
 
 #include <array>
-#include <type_traits>
+#include <string_view>
+#include <utility>
 
 #include "controls/Button.h"
 #include "controls/Image.h"
 #include "controls/description/DescriptionValues.h"
+#include "controls/description/PropertyTable.h"
 
 namespace {
 
-template <class T>
-struct PropertyEntry {
-  std::string_view name;
-  void (*set)(T& target, const DescriptionValue& value, const BindContext& context);
-};
+using V = const DescriptionValue&;
+using C = const BindContext&;
 
-template <class T, std::size_t N>
-bool SetFromTable(const std::array<PropertyEntry<T>, N>& table, T& target, std::string_view name,
-                  const DescriptionValue& value, const BindContext& context) {
-  for (const PropertyEntry<T>& entry : table) {
-    if (SameIdentifier(entry.name, name)) {
-      entry.set(target, value, context);
-      return true;
-    }
-  }
-  return false;
-}
-
-constexpr std::array<std::pair<std::string_view, TFormBorderStyle>, 6> kBorderStyles{{
+constexpr auto kBorderStyles = std::to_array<std::pair<std::string_view, TFormBorderStyle>>({
     {"bsNone", bsNone},
     {"bsSingle", bsSingle},
     {"bsSizeable", bsSizeable},
     {"bsDialog", bsDialog},
     {"bsToolWindow", bsToolWindow},
     {"bsSizeToolWin", bsSizeToolWin},
-}};
-constexpr std::array<std::pair<std::string_view, TBorderIcon>, 4> kBorderIcons{{
+});
+constexpr auto kBorderIcons = std::to_array<std::pair<std::string_view, TBorderIcon>>({
     {"biSystemMenu", biSystemMenu},
     {"biMinimize", biMinimize},
     {"biMaximize", biMaximize},
     {"biHelp", biHelp},
-}};
-constexpr std::array<std::pair<std::string_view, TFontStyle>, 4> kFontStyles{{
+});
+constexpr auto kFontStyles = std::to_array<std::pair<std::string_view, TFontStyle>>({
     {"fsBold", fsBold},
     {"fsItalic", fsItalic},
     {"fsUnderline", fsUnderline},
     {"fsStrikeOut", fsStrikeOut},
-}};
+});
 
-using V = const DescriptionValue&;
-using C = const BindContext&;
-
-const std::array<PropertyEntry<TForm>, 20> kFormProperties{{
+constexpr auto kFormProperties = std::to_array<PropertyEntry<TForm>>({
     {"Caption", [](TForm& f, V v, C) { f.Caption = AsString(v); }},
     {"Left", [](TForm& f, V v, C) { f.Left = AsInteger(v); }},
     {"Top", [](TForm& f, V v, C) { f.Top = AsInteger(v); }},
@@ -72,10 +56,11 @@ const std::array<PropertyEntry<TForm>, 20> kFormProperties{{
     {"Visible", [](TForm& f, V v, C) { f.Visible = AsBoolean(v); }},
     {"OnCreate", [](TForm& f, V v, C c) { f.OnCreate = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
     {"OnDestroy", [](TForm& f, V v, C c) { f.OnDestroy = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
-}};
+});
 
-// Properties every control has, and those of the controls with a native window.
-const std::array<PropertyEntry<TControl>, 9> kControlProperties{{
+// The properties a control class gets from the classes it derives from: those of every
+// control, of every painted control and of every control with a native window.
+constexpr auto kControlProperties = std::to_array<PropertyEntry<TControl>>({
     {"Left", [](TControl& t, V v, C) { t.Left = AsInteger(v); }},
     {"Top", [](TControl& t, V v, C) { t.Top = AsInteger(v); }},
     {"Width", [](TControl& t, V v, C) { t.Width = AsInteger(v); }},
@@ -85,49 +70,49 @@ const std::array<PropertyEntry<TControl>, 9> kControlProperties{{
     {"OnMouseMove", [](TControl& t, V v, C c) { t.OnMouseMove = AsHandler<TMouseMoveEvent>(v, c.form, c.published); }},
     {"OnMouseUp", [](TControl& t, V v, C c) { t.OnMouseUp = AsHandler<TMouseEvent>(v, c.form, c.published); }},
     {"OnClick", [](TControl& t, V v, C c) { t.OnClick = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
-}};
-const std::array<PropertyEntry<TWinControl>, 1> kWinControlProperties{{
+});
+constexpr auto kGraphicControlProperties = std::to_array<PropertyEntry<TGraphicControl>>({
+    {"Enabled", [](TGraphicControl& t, V v, C) { t.Enabled = AsBoolean(v); }},
+});
+constexpr auto kWinControlProperties = std::to_array<PropertyEntry<TWinControl>>({
     {"TabOrder", [](TWinControl& t, V v, C) { t.TabOrder = AsInteger(v); }},
-}};
+});
 
-// A class's property table, then those of the classes it derives from.
-template <class T, const auto& Table>
-bool SetControlProperty(TControl& control, std::string_view name, const DescriptionValue& value,
-                        const BindContext& context) {
-  if (SetFromTable(Table, static_cast<T&>(control), name, value, context)) return true;
-  if constexpr (std::is_base_of_v<TWinControl, T>) {
-    if (SetFromTable(kWinControlProperties, static_cast<TWinControl&>(control), name, value, context)) return true;
-  }
-  return SetFromTable(kControlProperties, control, name, value, context);
-}
-
-// One control class the reader can create: its name, and the properties of its own.
-template <class T, const auto& Table>
-constexpr ControlClass Registered(std::string_view name) {
-  return {name, typeid(T), [](TForm& form) -> TControl* { return new T(&form); },  // owned by the form
-          &SetControlProperty<T, Table>};
-}
-
-const std::array<PropertyEntry<TImage>, 3> kImageProperties{{
+// The properties of each class's own.
+constexpr auto kImageProperties = std::to_array<PropertyEntry<TImage>>({
     {"Stretch", [](TImage& t, V v, C) { t.Stretch = AsBoolean(v); }},
     {"Transparent", [](TImage& t, V v, C) { t.Transparent = AsBoolean(v); }},
-    {"Enabled", [](TImage& t, V v, C) { t.Enabled = AsBoolean(v); }},
-}};
-const std::array<PropertyEntry<TButton>, 1> kButtonProperties{{
+});
+constexpr auto kButtonProperties = std::to_array<PropertyEntry<TButton>>({
     {"Caption", [](TButton& t, V v, C) { t.Caption = AsString(v); }},
-}};
+});
 
 // The control classes a form description may name. A new class is one line here, with the
 // table of its own properties above.
-const std::array<ControlClass, 2> kControlClasses{{
+const auto kControlClasses = std::to_array<ControlClass>({
     Registered<TImage, kImageProperties>("TImage"),
     Registered<TButton, kButtonProperties>("TButton"),
-}};
+});
 
 }  // namespace
 
 bool SetFormProperty(TForm& form, std::string_view name, const DescriptionValue& value, const BindContext& context) {
-  return SetFromTable(kFormProperties, form, name, value, context);
+  return SetFromTable<kFormProperties>(form, name, value, context);
+}
+
+bool SetAnyControlProperty(TControl& control, std::string_view name, const DescriptionValue& value,
+                           const BindContext& context) {
+  return SetFromTable<kControlProperties>(control, name, value, context);
+}
+
+bool SetGraphicControlProperty(TGraphicControl& control, std::string_view name, const DescriptionValue& value,
+                               const BindContext& context) {
+  return SetFromTable<kGraphicControlProperties>(control, name, value, context);
+}
+
+bool SetWinControlProperty(TWinControl& control, std::string_view name, const DescriptionValue& value,
+                           const BindContext& context) {
+  return SetFromTable<kWinControlProperties>(control, name, value, context);
 }
 
 const ControlClass* FindControlClass(std::string_view name) {

@@ -1,14 +1,6 @@
 #include "controls/description/DescriptionValues.h"
 
 #include <array>
-#include <cctype>
-
-bool SameIdentifier(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string DescribeValue(const DescriptionValue& value) {
   switch (value.kind) {
@@ -46,13 +38,13 @@ std::string AsString(const DescriptionValue& value) {
 }
 
 bool AsBoolean(const DescriptionValue& value) {
-  static constexpr std::array<std::pair<std::string_view, bool>, 2> kNames{{{"False", false}, {"True", true}}};
+  static constexpr auto kNames = std::to_array<std::pair<std::string_view, bool>>({{"False", false}, {"True", true}});
   return AsEnum<bool>(value, kNames);
 }
 
 TColor AsColor(const DescriptionValue& value) {
   if (value.kind == DescriptionValue::Kind::Integer) return static_cast<TColor>(value.integer);
-  static constexpr std::array<std::pair<std::string_view, TColor>, 27> kNames{{
+  static constexpr auto kNames = std::to_array<std::pair<std::string_view, TColor>>({
       {"clBlack", 0x000000},
       {"clMaroon", 0x000080},
       {"clGreen", 0x008000},
@@ -80,7 +72,7 @@ TColor AsColor(const DescriptionValue& value) {
       {"clGrayText", static_cast<TColor>(0xFF000011)},
       {"clBtnText", static_cast<TColor>(0xFF000012)},
       {"clBtnHighlight", static_cast<TColor>(0xFF000014)},
-  }};
+  });
   for (const auto& [name, color] : kNames)
     if (value.kind == DescriptionValue::Kind::Identifier && SameIdentifier(name, value.text)) return color;
   throw DescriptionValueError("a colour expected, not " + DescribeValue(value));
@@ -89,11 +81,11 @@ TColor AsColor(const DescriptionValue& value) {
 TFontCharset AsCharset(const DescriptionValue& value) {
   if (value.kind == DescriptionValue::Kind::Integer && value.integer >= 0 && value.integer <= 255)
     return static_cast<TFontCharset>(value.integer);
-  static constexpr std::array<std::pair<std::string_view, TFontCharset>, 4> kNames{{
+  static constexpr auto kNames = std::to_array<std::pair<std::string_view, TFontCharset>>({
       {"ANSI_CHARSET", ANSI_CHARSET},
       {"DEFAULT_CHARSET", DEFAULT_CHARSET},
       {"SYMBOL_CHARSET", SYMBOL_CHARSET},
       {"OEM_CHARSET", OEM_CHARSET},
-  }};
+  });
   return AsEnum<TFontCharset>(value, kNames);
 }

@@ -2,6 +2,7 @@
 // Turning description values into property values. A value of the wrong kind raises
 // DescriptionValueError with what was expected; the reader adds where it happened.
 
+#include <cstddef>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -19,8 +20,15 @@ struct DescriptionValueError : std::runtime_error {
 };
 
 // Identifiers of the description compare without regard to case, as the class library's
-// streaming does.
-bool SameIdentifier(std::string_view a, std::string_view b);
+// streaming does. They are ASCII letters, digits and underscores, so only A-Z fold. Usable
+// at compile time, where the property tables are checked.
+constexpr bool SameIdentifier(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
 // The value as written, for messages.
 std::string DescribeValue(const DescriptionValue& value);
 

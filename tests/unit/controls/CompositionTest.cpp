@@ -1,10 +1,13 @@
 // Composition of a form's client area: background colour, picture controls in creation order,
-// transparency, stretching, and recomposing only what was invalidated.
+// transparency, stretching, recomposing only what was invalidated, and a picture control
+// claiming to cover only what it paints.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
+#include "PaintContract.h"
 #include "RecordingBackend.h"
 #include "controls/Form.h"
 #include "controls/Image.h"
@@ -192,6 +195,38 @@ TEST_F(Composition, ExtremeBoundsAreLimitedInsteadOfOverflowing) {
   host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 1, 1);
   EXPECT_EQ(far->BoundsRect(), Bounds(1 << 29, -(1 << 29), 105, 105));
   EXPECT_EQ(Screen().At(0, 0), kBackground);
+}
+
+TEST_F(Composition, APictureControlClaimsToCoverOnlyWhatItPaints) {
+  // Each on a 16 x 12 client: bounds, then the picture's size and settings.
+  const struct {
+    const char* name;
+    TRect bounds;
+    std::function<void(TImage&)> setUp;
+  } cases[] = {
+      {"picture of its size", Bounds(2, 3, 8, 6), [](TImage&) {}},
+      {"smaller picture", Bounds(2, 3, 8, 6), [](TImage& i) { i.Picture->Bitmap->SetSize(5, 4); }},
+      {"larger picture", Bounds(2, 3, 4, 3), [](TImage& i) { i.Picture->Bitmap->SetSize(8, 6); }},
+      {"smaller picture stretched", Bounds(2, 3, 8, 6),
+       [](TImage& i) {
+         i.Picture->Bitmap->SetSize(3, 2);
+         i.Stretch = true;
+       }},
+      {"transparent", Bounds(2, 3, 8, 6),
+       [](TImage& i) {
+         FillPixels(*i.Picture->Bitmap->WritePixels(), TRect(0, 0, 4, 6), kWhite);
+         i.Picture->Bitmap->TransparentColor = clWhite;
+         i.Transparent = true;
+       }},
+      {"empty picture", Bounds(2, 3, 8, 6), [](TImage& i) { i.Picture->Bitmap->SetSize(0, 0); }},
+      {"past the client's corner", Bounds(12, 9, 8, 6), [](TImage&) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TImage* image = AddImage(c.bounds.Left, c.bounds.Top, c.bounds.Width(), c.bounds.Height(), kRed);
+    c.setUp(*image);
+    EXPECT_TRUE(KeepsThePaintContract(*image, 16, 12));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The form-description reader: a whole form built from text, its layout scaled to the
-// screen's density, and every kind of error.
+// screen's density, the properties each control class takes, and every kind of error.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "InlineForm.h"
 #include "RecordingBackend.h"
 #include "controls/Button.h"
 #include "controls/Image.h"
@@ -176,6 +177,39 @@ TEST(FormDescriptionTest, ScalesFromTheDensityTheDescriptionNames) {
     ReadFormDescription(*form, text, TTestForm::Published().Bindings());
     EXPECT_EQ(form->ClientWidth(), c.clientWidth);
     EXPECT_EQ(form->PixelsPerInch(), c.screen);
+  }
+}
+
+TEST(FormDescriptionTest, AControlClassTakesItsOwnPropertiesAndThoseOfItsBases) {
+  const struct {
+    const char* className;
+    const char* property;
+    bool taken;
+  } cases[] = {
+      {"TImage", "Stretch = True", true},        // its own
+      {"TImage", "Enabled = False", true},       // every painted control's
+      {"TImage", "Width = 7", true},             // every control's
+      {"TImage", "TabOrder = 1", false},         // a native-window control's
+      {"TImage", "Caption = 'x'", false},        // another class's own
+      {"TButton", "Caption = 'x'", true},        // its own
+      {"TButton", "TabOrder = 1", true},         // every native-window control's
+      {"TButton", "Width = 7", true},            // every control's
+      {"TButton", "Enabled = False", false},     // a painted control's
+      {"TButton", "Transparent = True", false},  // another class's own
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("object Form: TInlineForm\n  object Control1: ") + c.className + "\n    " +
+                             c.property + "\n  end\nend\n";
+    SCOPED_TRACE(text);
+    TestHost host;
+    try {
+      EXPECT_NE(ReadInlineForm<TControl>(host, text).Control1, nullptr);
+      EXPECT_TRUE(c.taken) << "taken";
+    } catch (const EFormDescriptionError& e) {
+      const std::string name = std::string(c.property).substr(0, std::string(c.property).find(' '));
+      EXPECT_FALSE(c.taken) << e.Message();
+      EXPECT_NE(e.Message().find("has no property \"" + name + "\""), std::string::npos) << e.Message();
+    }
   }
 }
 
