@@ -170,8 +170,7 @@ class NamedPipe : public testing::Test {
     previous_ = std::signal(SIGPIPE, SIG_IGN);
   }
   void TearDown() override {
-    Close();
-    if (writer_.joinable()) writer_.join();
+    WaitForWriter();
     std::signal(SIGPIPE, previous_);
   }
 
@@ -188,9 +187,14 @@ class NamedPipe : public testing::Test {
       closed_ = true;
     });
   }
-  void Close() {
+  void TellToClose() {
     if (!told_) close_.set_value();
     told_ = true;
+  }
+  // Tells the writer to close and waits until it has.
+  void WaitForWriter() {
+    TellToClose();
+    if (writer_.joinable()) writer_.join();
   }
 
   const ScratchFolder folder_;
@@ -214,7 +218,7 @@ TEST_F(NamedPipe, APictureIsDecodedAsItArrivesWithoutCuttingTheWriterOff) {
   Write(file);
   const DecodedBmp decoded = LoadBmpFile(path_);
   const bool closedFirst = closed_;
-  Close();
+  WaitForWriter();
   EXPECT_EQ(PictureDifference(decoded.pixels, picture), "");
   EXPECT_FALSE(closedFirst) << "the picture was only decoded once the writer closed the pipe";
   EXPECT_TRUE(wroteAll_);
@@ -223,7 +227,7 @@ TEST_F(NamedPipe, APictureIsDecodedAsItArrivesWithoutCuttingTheWriterOff) {
 TEST_F(NamedPipe, AWriterThatStopsEarlyGivesAReadError) {
   const Bytes file = EncodeBmp(NumberedPicture(301, 200, 7), 24);
   Write(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2)));
-  Close();
+  TellToClose();
   try {
     LoadBmpFile(path_);
     ADD_FAILURE() << "half a picture loaded";
