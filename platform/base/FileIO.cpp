@@ -28,6 +28,12 @@ std::size_t ReadAllAt(int fd, std::span<std::uint8_t> out, std::uint64_t offset)
   return done;
 }
 
+std::size_t ReadSome(int fd, std::span<std::uint8_t> out) {
+  const ssize_t n = RetryInterrupted([&] { return ::read(fd, out.data(), out.size()); });
+  if (n < 0) throw EReadError(file_messages::kReadError);
+  return static_cast<std::size_t>(n);
+}
+
 void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t n = RetryInterrupted([&] { return ::write(fd, bytes.data(), bytes.size()); });

@@ -22,6 +22,10 @@ auto RetryInterrupted(Call call) {
 std::size_t ReadAll(int fd, std::span<std::uint8_t> out);
 // The same from offset, leaving fd's position alone.
 std::size_t ReadAllAt(int fd, std::span<std::uint8_t> out, std::uint64_t offset);
+// Reads what fd has to give now into out, waiting for the first byte: at most out.size()
+// bytes, 0 only at the end of the file (or for an empty out). Raises EReadError "Stream read
+// error" when reading fails.
+std::size_t ReadSome(int fd, std::span<std::uint8_t> out);
 // Writes all of bytes at fd's position. Raises EWriteError "Stream write error" when writing
 // fails or stops short.
 void WriteAll(int fd, std::span<const std::uint8_t> bytes);

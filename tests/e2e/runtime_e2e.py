@@ -67,7 +67,9 @@ def test_window_button_and_close(display, binary):
 
 
 def test_no_display(binary):
-    base = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    # Nothing that points Qt at a display: in a Wayland session it would try the compositor.
+    base = {k: v for k, v in os.environ.items()
+            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
     for what, env in (("DISPLAY unset", base), ("no server at DISPLAY", dict(base, DISPLAY=":239"))):
         result = subprocess.run([binary], env=program_env(env), capture_output=True, text=True, timeout=30)
         lines = result.stderr.strip().splitlines()

@@ -12,11 +12,15 @@ compositor like a person would, on both of Qt's paths:
   picture pixel per device pixel, at scale 2 in the doubled layout; clicking the close button
   of the title bar ends the program with 0; a click on its maximise button leaves the window at
   its place and size (the window has a fixed size). A missing back.bmp brings up its box first.
+  With DISPLAY naming an X server nobody runs, the program starts on Wayland as Qt would
+  (back.bmp shown, Merge holds it); with no compositor either, it says it cannot open the
+  X display.
 
 Usage: wayland_e2e.py PATH/TO/quenmark-demo
 """
 import os
 import random
+import subprocess
 import sys
 import tempfile
 
@@ -25,6 +29,26 @@ from demo import (BOX, BUTTON_CENTRE, CLIENT_SIZE, MAIN, background_place, check
                   drag_over_corner, expected_merge, make_pictures, pictures_without_background, size)
 from weston import MAXIMISE_FROM_RIGHT, Weston
 from xsession import Program, check, poll, run_script, wait_for
+
+
+def dead_x_display():
+    """An X display name no server answers at."""
+    return next(f":{n}" for n in range(239, 400) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+
+
+class BesideDeadX:
+    """The Weston session as Program starts programs in it, DISPLAY naming an X server nobody
+    runs (as left behind by an X session that has ended)."""
+
+    def __init__(self, weston, x):
+        self.weston, self.x = weston, x
+
+    def start(self, binary, cwd=None):
+        return subprocess.Popen([binary], cwd=cwd, env=self.weston.session_env(DISPLAY=self.x),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def close_request(self, view):
+        self.weston.close_request(view)
 
 
 def scaled(point, scale):
@@ -121,6 +145,28 @@ def test_wayland_missing_background(binary):
             check(weston.toplevel(BOX, timeout=0) is None, "the error box is still shown")
 
 
+def test_wayland_beside_dead_x(binary):
+    x = dead_x_display()
+    with Weston() as weston, tempfile.TemporaryDirectory() as folder:
+        back = make_pictures(folder, random.Random(21))[0]
+        with Program(BesideDeadX(weston, x), binary, folder) as program:
+            # Only Wayland clients' windows are in Weston's scene graph.
+            view = program.window = weston.toplevel(MAIN)
+            check(view is not None, f"Weston shows no window titled '{MAIN}' with DISPLAY={x} dead")
+            origin = weston.client_origin(view)
+            l1, t1 = background_place(size(back))
+            check_shown(weston.pointer, origin[0] + l1, origin[1] + t1, back, "back.bmp on the screen")
+            check_same(merged(weston.pointer, folder, origin, BUTTON_CENTRE), back, "back.bmp, right after start-up")
+            check(weston.toplevel(BOX, timeout=0) is None, "an error box came up")
+
+        # No compositor at WAYLAND_DISPLAY either: the program says so about the X display.
+        env = dict(weston.session_env(DISPLAY=x), WAYLAND_DISPLAY="wayland-nobody")
+        result = subprocess.run([binary], cwd=folder, env=env, capture_output=True, text=True, timeout=30)
+        lines = result.stderr.strip().splitlines()
+        check(result.returncode != 0, "exit code 0 with neither display reachable")
+        check(len(lines) == 1 and f'cannot open display "{x}"' in lines[0], f"stderr {result.stderr!r}")
+
+
 def tests(binary):
     return [
         ("XWayland: window, Merge at start-up and after a drag, close",
@@ -129,6 +175,8 @@ def tests(binary):
         ("Wayland at scale 2: the same in the doubled layout", lambda: test_wayland(binary, 2)),
         ("Wayland: maximise leaves the window as it was", lambda: test_wayland_maximise(binary)),
         ("Wayland: missing back.bmp", lambda: test_wayland_missing_background(binary)),
+        ("Wayland beside a dead X display: starts on Wayland; with neither, the message",
+         lambda: test_wayland_beside_dead_x(binary)),
     ]
 
 

@@ -6,6 +6,7 @@
 
 #include "backend/BackendMessages.h"
 #include "backend/qt/QtBackend.h"
+#include "backend/qt/WaylandDisplay.h"
 #include "base/Exception.h"
 
 namespace backend {
@@ -23,8 +24,13 @@ bool DisplayReachable(std::string& why) {
   const std::string platform = Env("QT_QPA_PLATFORM");
   // Another platform plugin chosen explicitly (offscreen, wayland, ...): Qt checks it.
   if (!platform.empty() && platform.rfind("xcb", 0) != 0) return true;
-  // A Wayland session without X: Qt picks its Wayland plugin.
-  if (platform.empty() && Env("DISPLAY").empty() && !Env("WAYLAND_DISPLAY").empty()) return true;
+  // Left to choose, Qt tries its Wayland plugin first in a Wayland session or when a Wayland
+  // display is named, and falls back to X when no compositor answers there. An inherited
+  // Wayland connection (WAYLAND_SOCKET) is left for Qt to take.
+  if (platform.empty() && (!Env("WAYLAND_DISPLAY").empty() || Env("XDG_SESSION_TYPE") == "wayland")) {
+    if (!Env("WAYLAND_SOCKET").empty() || WaylandDisplayAnswers(Env("WAYLAND_DISPLAY"), Env("XDG_RUNTIME_DIR")))
+      return true;
+  }
 
   const std::string display = Env("DISPLAY");
   if (display.empty()) {

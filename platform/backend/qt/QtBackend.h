@@ -76,7 +76,8 @@ class QtBackend : public Backend {
   std::exception_ptr pending_;
 };
 
-// Whether the display Qt would open can be reached; sets `why` when not.
+// Whether a display Qt would open can be reached: the Wayland display it tries first, or the
+// X display it falls back to; sets `why` (naming the X display) when neither can.
 bool DisplayReachable(std::string& why);
 
 }  // namespace backend

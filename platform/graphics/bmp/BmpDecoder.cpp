@@ -1,7 +1,9 @@
 // Decoding of BMP files, read front to back through a window so that a file on disk is never
-// held whole in memory: the headers first, then the pixel rows as they come. Every size and
-// offset the file states is checked against the file's length before it is used, and the
-// picture's size against the reader's limits before anything is allocated.
+// held whole in memory: the headers first, each only as far as it goes, then the pixel rows as
+// they come. Every size and offset the file states is checked against the file's length before
+// it is used, and the picture's size against the reader's limits before anything is allocated.
+// A stream, whose length shows only at its end, is taken to be as long as its headers state,
+// and no more of it is read.
 #include "graphics/bmp/BmpDecoder.h"
 
 #include <algorithm>
@@ -27,9 +29,6 @@ using namespace bmp_messages;
 // above that leaves room for skipped pixels (deltas, early line ends). This keeps a few bytes
 // from making the reader allocate a huge picture.
 constexpr std::int64_t kMaxRlePixelsPerByte = 256;
-// The most a file can hold before its pixels: file header, the largest information header,
-// masks with alpha, and a full table of 256 four-byte colours.
-constexpr std::size_t kHeadBytes = bmp::kFileHeaderSize + 124 + 16 + 256 * 4;
 
 [[noreturn]] void ThrowReadError() { throw EReadError(file_messages::kReadError); }
 [[noreturn]] void ThrowInvalid(const char* message) { throw EInvalidGraphic(message); }
@@ -65,11 +64,14 @@ bool IsKnownHeaderSize(std::uint32_t size) {
 
 bool IsOs2V2(std::uint32_t size) { return size == 16 || size == 64; }
 
-Header ReadHeader(Bytes file) {
-  if (file.size() < bmp::kFileHeaderSize + 4) ThrowReadError();
+// Reads the information header's size first, and only a header of a known size after it.
+Header ReadHeader(ByteWindow& in) {
+  const Bytes sizeField = in.Get(0, bmp::kFileHeaderSize + 4);
+  if (sizeField.size() < bmp::kFileHeaderSize + 4) ThrowReadError();
   Header h;
-  h.size = bmp::ReadU32(file.data() + bmp::kFileHeaderSize + bmp::info_header::kSize);
+  h.size = bmp::ReadU32(sizeField.data() + bmp::kFileHeaderSize + bmp::info_header::kSize);
   if (!IsKnownHeaderSize(h.size)) ThrowInvalid(kUnsupportedHeaderSize);
+  const Bytes file = in.Get(0, bmp::kFileHeaderSize + h.size);
   if (file.size() < bmp::kFileHeaderSize + h.size) ThrowReadError();
   const std::uint8_t* p = file.data() + bmp::kFileHeaderSize;
   if (h.size == bmp::kCoreHeaderSize) {
@@ -189,7 +191,7 @@ struct Masks {
   std::size_t tableStart = 0;
 };
 
-Masks ReadMasks(Bytes file, const Header& h) {
+Masks ReadMasks(ByteWindow& in, const Header& h) {
   Masks m;
   m.tableStart = bmp::kFileHeaderSize + h.size;
   if (h.bitsPerPixel == 16)
@@ -201,6 +203,7 @@ Masks ReadMasks(Bytes file, const Header& h) {
     m.rgb = h.masks;
   } else {
     const std::size_t bytes = h.compression == bmp::kAlphaBitFields ? 16 : 12;
+    const Bytes file = in.Get(0, m.tableStart + bytes);
     if (file.size() < m.tableStart + bytes) ThrowReadError();
     for (int i = 0; i < 3; ++i) m.rgb[i] = bmp::ReadU32(file.data() + m.tableStart + 4 * i);
     m.tableStart += bytes;
@@ -219,25 +222,40 @@ struct Palette {
   bool complete = false;  // every index the bit count allows has an entry
 };
 
-// head holds the file's first bytes (all of them up to a full table); fileSize is the whole
-// file's length, which must hold as many entries as the header claims.
-Palette ReadPalette(Bytes head, std::uint64_t fileSize, const Header& h, std::size_t tableStart,
-                    std::uint32_t pixelOffset) {
-  const std::size_t entryBytes = h.size == bmp::kCoreHeaderSize ? 3 : 4;
-  const std::uint64_t indices = h.bitsPerPixel <= 8 ? std::uint64_t{1} << h.bitsPerPixel : 0;
-  std::uint64_t count = h.colorsUsed;
-  if (count == 0) {
-    count = indices;
+// The colour table as the headers state it. Its entries past those the bit count can index
+// are not read, but the file must hold them.
+struct ColourTable {
+  std::size_t start = 0;
+  std::uint64_t entries = 0;
+  std::size_t entryBytes = 4;
+  std::uint64_t End() const { return start + entries * entryBytes; }
+};
+
+std::uint64_t IndexCount(const Header& h) { return h.bitsPerPixel <= 8 ? std::uint64_t{1} << h.bitsPerPixel : 0; }
+
+ColourTable StatedTable(const Header& h, std::size_t tableStart, std::uint32_t pixelOffset) {
+  ColourTable table{
+      .start = tableStart, .entries = h.colorsUsed, .entryBytes = h.size == bmp::kCoreHeaderSize ? 3u : 4u};
+  if (table.entries == 0) {
+    table.entries = IndexCount(h);
     // An implied table may be cut short by the pixel data (old OS/2 files do this).
-    if (pixelOffset >= tableStart) count = std::min<std::uint64_t>(count, (pixelOffset - tableStart) / entryBytes);
+    if (pixelOffset >= tableStart)
+      table.entries = std::min<std::uint64_t>(table.entries, (pixelOffset - tableStart) / table.entryBytes);
   }
-  if (tableStart + count * entryBytes > fileSize) ThrowReadError();
+  return table;
+}
+
+// fileSize is the whole file's length, which must hold as many entries as the header claims.
+Palette ReadPalette(ByteWindow& in, std::uint64_t fileSize, const Header& h, const ColourTable& table) {
+  if (table.End() > fileSize) ThrowReadError();
   Palette pal;
-  pal.size = static_cast<unsigned>(std::min(count, indices));
-  pal.complete = pal.size == indices;
-  if (tableStart + pal.size * entryBytes > head.size()) ThrowReadError();  // the file became shorter
-  const std::uint8_t* e = head.data() + tableStart;
-  for (unsigned i = 0; i < pal.size; ++i, e += entryBytes) pal.lut[i] = RgbPixel(e[2], e[1], e[0]);
+  pal.size = static_cast<unsigned>(std::min(table.entries, IndexCount(h)));
+  pal.complete = pal.size == IndexCount(h);
+  const std::size_t end = table.start + pal.size * table.entryBytes;
+  const Bytes head = in.Get(0, end);
+  if (head.size() < end) ThrowReadError();  // the file became shorter, or the stream ended
+  const std::uint8_t* e = head.data() + table.start;
+  for (unsigned i = 0; i < pal.size; ++i, e += table.entryBytes) pal.lut[i] = RgbPixel(e[2], e[1], e[0]);
   return pal;
 }
 
@@ -288,15 +306,58 @@ void DecodeRow32Fields(const std::uint8_t* src, Pixel* dst, int width, const Fie
   for (int x = 0; x < width; ++x, src += 4) dst[x] = fields(bmp::ReadU32(src));
 }
 
+// Bytes of a row without its padding, which the last row may lack.
+std::uint64_t UnpaddedRowBytes(const Header& h) {
+  return (static_cast<std::uint64_t>(h.width) * h.bitsPerPixel + 7) / 8;
+}
+
+// Bytes of uncompressed pixel data, its last row's padding left out.
+std::uint64_t UncompressedBytes(const Header& h) {
+  return bmp::RowBytes(h.width, h.bitsPerPixel) * (h.height - 1) + UnpaddedRowBytes(h);
+}
+
+// The most bytes run-length data of a picture this size takes when each code moves on by a
+// pixel at least: 4 a pixel (a delta of one pixel is the dearest way to pass one), for the
+// picture's pixels and 3 more past each row's end (writers pad rows to 4 pixels), 2 for each
+// end of line and 2 for the end of the picture.
+std::uint64_t MaxRleBytes(const Header& h) {
+  return static_cast<std::uint64_t>(h.height) * (static_cast<std::uint64_t>(h.width + 3) * 4 + 2) + 2;
+}
+
+// How long a stream is taken to be: as long as its headers state, to the end of its colour
+// table or of its pixel data, whichever is later. Run-length data, whose length no field
+// gives reliably (writers fill the image size carelessly), is read up to the stream's end,
+// but no further than the most a picture of its size takes. A stream stating more than the
+// reader takes from any file cannot be read whole: it is refused as a file shorter than its
+// headers say, before its pixels are read.
+std::uint64_t StatedStreamLength(const Header& h, const ColourTable& table, std::uint32_t pixelOffset) {
+  constexpr auto kMaxBytes = static_cast<std::uint64_t>(kMaxBmpFileBytes);
+  const std::uint64_t needed = std::max(table.End(), pixelOffset + (IsRle(h) ? 0 : UncompressedBytes(h)));
+  if (needed > kMaxBytes) ThrowReadError();
+  return IsRle(h) ? std::max(needed, std::min(pixelOffset + MaxRleBytes(h), kMaxBytes)) : needed;
+}
+
+// What is left of a stream once its pixels are decoded. It must reach the end of the colour
+// table its headers state, as a file must. Then it is read on to the length its file header
+// gives (at most the reader's limit), so that a program writing the file into a pipe is not
+// cut off before its last bytes; a stream that ends sooner is no fault. readEnd is where the
+// decoder's reads ended.
+void FinishStream(ByteWindow& in, const ColourTable& table, std::uint64_t statedLength, std::uint64_t readEnd) {
+  if (table.End() > readEnd) {
+    if (in.Get(table.End() - 1, 1).empty()) ThrowReadError();
+    readEnd = table.End();
+  }
+  const std::uint64_t length = std::min(statedLength, static_cast<std::uint64_t>(kMaxBmpFileBytes));
+  if (length > readEnd) in.Get(length - 1, 1);
+}
+
 // Rows are decoded in the order the file holds them, each as soon as its bytes are in.
 void DecodeUncompressed(ByteWindow& in, std::uint64_t pixelOffset, const Header& h, const Masks& masks,
                         const Palette& pal, PixelBuffer& out) {
   const int width = out.Width();
   const int height = out.Height();
   const std::uint64_t stride = bmp::RowBytes(width, h.bitsPerPixel);
-  // The last row's padding may be missing.
-  const std::uint64_t lastRow = (static_cast<std::uint64_t>(width) * h.bitsPerPixel + 7) / 8;
-  if (stride * (height - 1) + lastRow > in.Size() - pixelOffset) ThrowReadError();
+  const std::uint64_t lastRow = UnpaddedRowBytes(h);
 
   const bool plain32 = h.bitsPerPixel == 32 && masks.rgb == std::array<std::uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
   const FieldDecoder fields(masks.rgb);  // all-zero masks for the depths that have none
@@ -431,32 +492,45 @@ void DecodeRle(Bytes data, unsigned bits, const Palette& pal, PixelBuffer& out) 
 }  // namespace
 
 DecodedBmp DecodeBmp(ByteWindow& in) {
-  const std::uint64_t fileSize = in.Size();
-  if (fileSize == 0) return {};
-  // Everything before the pixels: headers, masks and a full colour table. Offsets into it
-  // are checked against its length, which is the file's up to kHeadBytes.
-  const Bytes head = in.Get(0, kHeadBytes);
-  if (head.size() < bmp::kFileHeaderSize) ThrowReadError();
-  if (head[bmp::file_header::kMagic] != 'B' || head[bmp::file_header::kMagic + 1] != 'M') ThrowInvalid(kNotValid);
-  const Header h = ReadHeader(head);
+  if (in.Size() == 0) return {};
+  // The file header and the information header's size, then the information header alone: a
+  // file that does not start as a BMP is refused after those bytes, however long it goes on.
+  const Bytes start = in.Get(0, bmp::kFileHeaderSize + 4);
+  if (start.empty() && !in.SizeKnown()) return {};  // a stream that ends at once: a zero-byte file
+  if (start.size() < bmp::kFileHeaderSize) ThrowReadError();
+  if (start[bmp::file_header::kMagic] != 'B' || start[bmp::file_header::kMagic + 1] != 'M') ThrowInvalid(kNotValid);
+  const std::uint32_t pixelOffset = bmp::ReadU32(start.data() + bmp::file_header::kPixelOffset);
+  // The file-size field does not bound the data, the file's real length does; only a stream
+  // is read on to it, once its pixels are in (see FinishStream).
+  const std::uint32_t statedLength = bmp::ReadU32(start.data() + bmp::file_header::kFileSize);
+  const Header h = ReadHeader(in);
   CheckHeader(h);
-  // The file-size field is not read either: the file's real length is what bounds the data.
 
-  const Masks masks = ReadMasks(head, h);
-  const std::uint32_t pixelOffset = bmp::ReadU32(head.data() + bmp::file_header::kPixelOffset);
-  const Palette pal = ReadPalette(head, fileSize, h, masks.tableStart, pixelOffset);
+  const Masks masks = ReadMasks(in, h);
+  const ColourTable table = StatedTable(h, masks.tableStart, pixelOffset);
+  const std::uint64_t fileSize = in.SizeKnown() ? in.Size() : StatedStreamLength(h, table, pixelOffset);
+  const Palette pal = ReadPalette(in, fileSize, h, table);
   if (pixelOffset < masks.tableStart) ThrowInvalid(kNotValid);
   if (pixelOffset > fileSize) ThrowReadError();
   const std::uint64_t dataSize = fileSize - pixelOffset;
-  if (IsRle(h) && h.width * h.height > static_cast<std::int64_t>(dataSize) * kMaxRlePixelsPerByte) ThrowReadError();
 
   DecodedBmp result;
   result.bitsPerPixel = static_cast<int>(h.bitsPerPixel);
-  result.pixels = PixelBuffer(static_cast<int>(h.width), static_cast<int>(h.height));
-  if (IsRle(h))  // the whole compressed stream at once: it is far smaller than the pixels
-    DecodeRle(in.Get(pixelOffset, static_cast<std::size_t>(dataSize)), h.bitsPerPixel, pal, result.pixels);
-  else
+  std::uint64_t readEnd = pixelOffset;
+  if (IsRle(h)) {
+    // The whole compressed stream at once: it is far smaller than the pixels.
+    const Bytes data = in.Get(pixelOffset, static_cast<std::size_t>(dataSize));
+    if (h.width * h.height > static_cast<std::int64_t>(data.size()) * kMaxRlePixelsPerByte) ThrowReadError();
+    result.pixels = PixelBuffer(static_cast<int>(h.width), static_cast<int>(h.height));
+    DecodeRle(data, h.bitsPerPixel, pal, result.pixels);
+    readEnd += data.size();
+  } else {
+    if (UncompressedBytes(h) > dataSize) ThrowReadError();
+    result.pixels = PixelBuffer(static_cast<int>(h.width), static_cast<int>(h.height));
     DecodeUncompressed(in, pixelOffset, h, masks, pal, result.pixels);
+    readEnd += UncompressedBytes(h);
+  }
+  if (!in.SizeKnown()) FinishStream(in, table, statedLength, readEnd);
   return result;
 }
 

@@ -7,8 +7,9 @@
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
 
-// Reads and decodes a file, a regular file through a bounded window as its rows are decoded;
-// a missing or unreadable file raises EFOpenError "Cannot open file <fileName>".
+// Reads and decodes a file, a regular file through a bounded window as its rows are decoded,
+// a pipe or a device as its bytes arrive; a missing or unreadable file raises EFOpenError
+// "Cannot open file <fileName>".
 DecodedBmp LoadBmpFile(const std::string& fileName);
 
 // Writes the encoded picture to fileName, replacing it only once the whole file is written:

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "TestStream.h"
+
 std::vector<std::uint8_t> BuildBmp(const BmpFields& f) {
   std::vector<std::uint8_t> file(14 + f.headerSize);
   const std::size_t tableStart = file.size() + f.masks.size() * 4;
@@ -36,6 +38,18 @@ std::vector<std::uint8_t> BuildBmp(const BmpFields& f) {
   for (std::size_t i = 0; i < f.palette.size(); ++i) Poke32(file, tableStart + 4 * i, f.palette[i]);
   file.insert(file.end(), f.pixelData.begin(), f.pixelData.end());
   return file;
+}
+
+DecodedBmp DecodeAsStream(const std::vector<std::uint8_t>& file, std::size_t piece) {
+  StreamCount count;
+  StreamWindow stream(TestStream(file, piece, count));
+  return DecodeBmp(stream);
+}
+
+std::vector<DecodeRoute> DecodeRoutes() {
+  return {
+      {"from memory", [](const std::vector<std::uint8_t>& file) { return DecodeBmp(file); }},
+      {"as a stream, a byte at a time", [](const std::vector<std::uint8_t>& file) { return DecodeAsStream(file, 1); }}};
 }
 
 void Poke16(std::vector<std::uint8_t>& file, std::size_t offset, std::uint16_t value) {

@@ -1,15 +1,19 @@
 #pragma once
-// Small BMP files built byte by byte for the reader's tests, and an exact pixel-by-pixel
-// comparison (alpha included) for the codec's.
+// Small BMP files built byte by byte for the reader's tests, the ways they are handed to the
+// reader (from memory, as a stream), and an exact pixel-by-pixel comparison (alpha included)
+// for the codec's.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ScratchFolder.h"
 #include "TestData.h"
 #include "graphics/PixelBuffer.h"
+#include "graphics/bmp/BmpDecoder.h"
 
 struct BmpFields {
   std::uint32_t headerSize = 40;
@@ -29,6 +33,16 @@ std::vector<std::uint8_t> BuildBmp(const BmpFields& fields);
 
 void Poke16(std::vector<std::uint8_t>& file, std::size_t offset, std::uint16_t value);
 void Poke32(std::vector<std::uint8_t>& file, std::size_t offset, std::uint32_t value);
+
+// Decodes file handed over as a stream that tells no size (as a pipe), piece bytes a read.
+DecodedBmp DecodeAsStream(const std::vector<std::uint8_t>& file, std::size_t piece);
+
+// The ways the reader is given a file: from memory, and as a stream a byte at a time.
+struct DecodeRoute {
+  const char* name;
+  std::function<DecodedBmp(const std::vector<std::uint8_t>&)> decode;
+};
+std::vector<DecodeRoute> DecodeRoutes();
 
 // Expects got to have want's size and pixels, each passed through expect when given.
 void ExpectSamePixels(const PixelBuffer& got, const PixelBuffer& want, Pixel (*expect)(Pixel) = nullptr);

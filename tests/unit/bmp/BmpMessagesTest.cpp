@@ -1,7 +1,8 @@
 // What the reader says about damaged files: each case starts from a small valid file,
 // damages one thing and expects one exception kind and message. And the damage it lets
 // through: header fields that say nothing about the pixels, and run-length rows padded past
-// the picture's width.
+// the picture's width. Each file is read from memory and as a stream a byte at a time, which
+// must say the same.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -149,12 +150,15 @@ class BmpDamage : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(BmpDamage, IsRejectedWithItsMessage) {
   const Bytes file = GetParam().file();
-  try {
-    DecodeBmp(file);
-    FAIL() << "accepted";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), GetParam().message);
-    EXPECT_EQ(e.Kind(), GetParam().kind);
+  for (const DecodeRoute& route : DecodeRoutes()) {
+    SCOPED_TRACE(route.name);
+    try {
+      route.decode(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), GetParam().message);
+      EXPECT_EQ(e.Kind(), GetParam().kind);
+    }
   }
 }
 
@@ -163,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BmpDamage, testing::ValuesIn(kCases), CaseName<D
 TEST(BmpDamage, UndamagedBaseFilesDecode) {
   for (const Bytes& file :
        {Indexed8(), Rle8({2, 1, 0, 0, 1, 0, 0, 1}), Rle4({2, 0x10, 0, 1}), BitFields16({0xF800, 0x7E0, 0x1F})}) {
-    EXPECT_NO_THROW(DecodeBmp(file));
+    for (const DecodeRoute& route : DecodeRoutes()) EXPECT_NO_THROW(route.decode(file)) << route.name;
   }
 }
 
@@ -196,8 +200,11 @@ class BmpCarelessField : public testing::TestWithParam<FieldCase> {};
 
 TEST_P(BmpCarelessField, DecodesToThePixelsItHas) {
   const Bytes file = GetParam().file();
-  const DecodedBmp careless = DecodeBmp(With32(file, GetParam().offset, GetParam().value));
-  ExpectSamePixels(careless.pixels, DecodeBmp(file).pixels);
+  const PixelBuffer want = DecodeBmp(file).pixels;
+  for (const DecodeRoute& route : DecodeRoutes()) {
+    SCOPED_TRACE(route.name);
+    ExpectSamePixels(route.decode(With32(file, GetParam().offset, GetParam().value)).pixels, want);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BmpCarelessField, testing::ValuesIn(kFieldCases), CaseName<FieldCase>);
@@ -236,7 +243,10 @@ TEST_P(BmpPaddedRows, PixelsPastTheRowEndAreDropped) {
   PixelBuffer expected(static_cast<int>(std::strlen(rows[0])), static_cast<int>(rows.size()));
   for (int y = 0; y < expected.Height(); ++y)
     for (int x = 0; x < expected.Width(); ++x) expected.Row(y)[x] = colours[rows[y][x] - '0'];
-  ExpectSamePixels(DecodeBmp(GetParam().file()).pixels, expected);
+  for (const DecodeRoute& route : DecodeRoutes()) {
+    SCOPED_TRACE(route.name);
+    ExpectSamePixels(route.decode(GetParam().file()).pixels, expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BmpPaddedRows, testing::ValuesIn(kPaddedRows), CaseName<PaddedRowsCase>);

@@ -1,12 +1,14 @@
 // Every file of the BMP sample suite, driven by its manifest: good files decode to their
 // reference pictures, bad files are rejected with an Exception unless their pixel data is
-// intact, questionable files are either rejected or decode to one of their references.
+// intact, questionable files are either rejected or decode to one of their references. Each
+// file handed over as a stream, a byte at a time or all at once, fares as it does from memory.
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -142,6 +144,41 @@ TEST_P(BmpSuite, DecodesToReferenceOrIsRejected) {
       } else {
         EXPECT_EQ(MatchAnyReference(f, *decoded), "") << f.description;
       }
+  }
+}
+
+// A picture decoded, or the kind and message it was rejected with.
+struct Outcome {
+  std::optional<DecodedBmp> decoded;
+  ExceptionKind kind{};
+  std::string message;
+};
+
+Outcome Decode(const std::function<DecodedBmp()>& decode) {
+  Outcome outcome;
+  try {
+    outcome.decoded = decode();
+  } catch (const Exception& e) {
+    outcome.kind = e.Kind();
+    outcome.message = e.Message();
+  }
+  return outcome;
+}
+
+TEST_P(BmpSuite, FaresAsAStreamAsFromMemory) {
+  const std::vector<std::uint8_t> bytes = ReadSuiteFile(GetParam().file);
+  const Outcome want = Decode([&] { return DecodeBmp(bytes); });
+  for (const std::size_t piece : {std::size_t{1}, bytes.size()}) {
+    SCOPED_TRACE("a stream in pieces of " + std::to_string(piece) + " bytes");
+    const Outcome got = Decode([&] { return DecodeAsStream(bytes, piece); });
+    ASSERT_EQ(got.decoded.has_value(), want.decoded.has_value()) << got.message << want.message;
+    if (want.decoded) {
+      EXPECT_EQ(got.decoded->bitsPerPixel, want.decoded->bitsPerPixel);
+      ExpectSamePixels(got.decoded->pixels, want.decoded->pixels);
+    } else {
+      EXPECT_EQ(got.kind, want.kind);
+      EXPECT_EQ(got.message, want.message);
+    }
   }
 }
 
