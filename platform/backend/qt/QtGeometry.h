@@ -1,8 +1,15 @@
 #pragma once
 // Rectangles and points carried between the class library (TRect, Right and Bottom excluded;
 // device pixels) and Qt (QRect, position and size; Qt's units). With Qt's own scaling off, a
-// Qt unit is one device pixel on X11; a Wayland output of scale s makes it s device pixels.
+// Qt unit is one device pixel on X11. On Wayland it is the window's device pixel ratio of
+// device pixels: the output's integer scale (2), or a fractional one (1.25, 1.5) where the
+// compositor and Qt 6.5 or later agree on one, so unit edges need not fall on device pixels.
+//
+// Compositors give fractional scales in 120ths, which a double does not always hold exactly
+// (1.1 is 132/120): a product or quotient within kSnap of a whole number is taken as that
+// number, so that a figure that is exactly whole is never rounded the wrong way.
 
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 
@@ -12,19 +19,46 @@
 
 namespace backend {
 
+inline constexpr double kSnap = 1e-6;
+
+inline int SnapFloor(double v) { return static_cast<int>(std::floor(v + kSnap)); }
+inline int SnapCeil(double v) { return static_cast<int>(std::ceil(v - kSnap)); }
+inline int Nearest(double v) { return static_cast<int>(std::lround(v)); }
+
 inline TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
 
-// The Qt rectangle covering the device pixels r at `scale` device pixels per Qt unit.
-inline QRect ToQtUnits(const TRect& r, int scale) {
-  const auto down = [scale](int v) { return static_cast<int>(std::floor(static_cast<double>(v) / scale)); };
-  const auto up = [scale](int v) { return static_cast<int>(std::ceil(static_cast<double>(v) / scale)); };
-  return QRect(QPoint(down(r.Left), down(r.Top)), QPoint(up(r.Right) - 1, up(r.Bottom) - 1));
+// The smallest Qt rectangle covering the device pixels r at `scale` device pixels per unit:
+// what must be repainted for r to be.
+inline QRect ToQtUnits(const TRect& r, double scale) {
+  return QRect(QPoint(SnapFloor(r.Left / scale), SnapFloor(r.Top / scale)),
+               QPoint(SnapCeil(r.Right / scale) - 1, SnapCeil(r.Bottom / scale) - 1));
+}
+
+// The Qt rectangle whose edges lie nearest those of the device pixels r: where a native
+// widget stands for r, within half a unit of it.
+inline QRect NearestQtUnits(const TRect& r, double scale) {
+  return QRect(QPoint(Nearest(r.Left / scale), Nearest(r.Top / scale)),
+               QPoint(Nearest(r.Right / scale) - 1, Nearest(r.Bottom / scale) - 1));
+}
+
+// The smallest device rectangle covering the Qt rectangle r: every device pixel a unit of r
+// touches.
+inline TRect ToDevicePixels(const QRect& r, double scale) {
+  return Rect(SnapFloor(r.left() * scale), SnapFloor(r.top() * scale), SnapCeil((r.right() + 1) * scale),
+              SnapCeil((r.bottom() + 1) * scale));
 }
 
 // The device pixel holding the point p (in Qt units, fractions kept) at `scale` device pixels
 // per Qt unit.
-inline TPoint ToDevicePixel(const QPointF& p, int scale) {
-  return TPoint(static_cast<int>(std::floor(p.x() * scale)), static_cast<int>(std::floor(p.y() * scale)));
+inline TPoint ToDevicePixel(const QPointF& p, double scale) {
+  return TPoint(SnapFloor(p.x() * scale), SnapFloor(p.y() * scale));
 }
+
+// The device point nearest the unit point p, and the unit point nearest the device point p:
+// for window positions, which Qt keeps in whole units.
+inline TPoint ToDevicePoint(const QPoint& p, double scale) {
+  return TPoint(Nearest(p.x() * scale), Nearest(p.y() * scale));
+}
+inline QPoint ToQtPoint(const TPoint& p, double scale) { return QPoint(Nearest(p.x / scale), Nearest(p.y / scale)); }
 
 }  // namespace backend
