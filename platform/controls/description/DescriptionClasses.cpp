@@ -51,7 +51,7 @@ constexpr std::array<std::pair<std::string_view, TFontStyle>, 4> kFontStyles{{
 using V = const DescriptionValue&;
 using C = const BindContext&;
 
-const std::array<PropertyEntry<TForm>, 20> kFormProperties{{
+const std::array<PropertyEntry<TForm>, 21> kFormProperties{{
     {"Caption", [](TForm& f, V v, C) { f.Caption = AsString(v); }},
     {"Left", [](TForm& f, V v, C) { f.Left = AsInteger(v); }},
     {"Top", [](TForm& f, V v, C) { f.Top = AsInteger(v); }},
@@ -72,6 +72,10 @@ const std::array<PropertyEntry<TForm>, 20> kFormProperties{{
     {"Visible", [](TForm& f, V v, C) { f.Visible = AsBoolean(v); }},
     {"OnCreate", [](TForm& f, V v, C c) { f.OnCreate = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
     {"OnDestroy", [](TForm& f, V v, C c) { f.OnDestroy = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
+    {"OnAfterMonitorDpiChanged",
+     [](TForm& f, V v, C c) {
+       f.OnAfterMonitorDpiChanged = AsHandler<TMonitorDpiChangedEvent>(v, c.form, c.published);
+     }},
 }};
 
 // Properties every control has, and those of the controls with a native window.

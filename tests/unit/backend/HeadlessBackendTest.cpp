@@ -36,6 +36,7 @@ class Recorder : public WindowListener {
   }
   void ButtonClicked(ButtonId button) override { events.push_back(Event{"click", button, 0}); }
   void CloseRequested() override { events.push_back(Event{"close"}); }
+  void DensityChanged(int pixelsPerInch) override { events.push_back(Event{"density", pixelsPerInch, 0}); }
   std::vector<Event> events;
 };
 
