@@ -73,9 +73,9 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
 }
 
 void ClientWindow::SetClientSize(int width, int height) {
-  // Whole units covering the client area: where its size is not a whole number of units, the
-  // device pixels past it show the unpainted colour (see paintEvent).
-  const QSize client = ToQtUnits(Rect(0, 0, width, height), scale_).size();
+  // Whole units covering the client area, whole device pixels too where a few units more make
+  // it so: the device pixels past the client area show the unpainted colour (see paintEvent).
+  const QSize client = ClientUnits(width, height, scale_);
   if (fixedSize_) {
     setFixedSize(client);
   } else {

@@ -12,8 +12,10 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 
 #include <cmath>
+#include <numeric>
 
 #include "graphics/Types.h"
 
@@ -32,6 +34,22 @@ inline TRect ToTRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.
 inline QRect ToQtUnits(const TRect& r, double scale) {
   return QRect(QPoint(SnapFloor(r.Left / scale), SnapFloor(r.Top / scale)),
                QPoint(SnapCeil(r.Right / scale) - 1, SnapCeil(r.Bottom / scale) - 1));
+}
+
+// The size in whole units of a client area of width x height device pixels: enough units to
+// cover it, and, where a few more units make it so, a size whose device pixels are whole too
+// (at 1.25, a multiple of 4 units; at 1.5, of 2). The compositor places a window's buffer at
+// its size in units times the scale; only when that is the buffer's own size does it show
+// the buffer pixel for pixel instead of resampling it.
+inline constexpr int kMostUnitsForWholePixels = 8;
+inline QSize ClientUnits(int width, int height, double scale) {
+  const int in120ths = Nearest(scale * 120);
+  const int step = in120ths > 0 ? 120 / std::gcd(in120ths, 120) : 1;
+  const auto units = [&](int pixels) {
+    const int covering = SnapCeil(pixels / scale);
+    return step <= kMostUnitsForWholePixels ? (covering + step - 1) / step * step : covering;
+  };
+  return QSize(units(width), units(height));
 }
 
 // The Qt rectangle whose edges lie nearest those of the device pixels r: where a native

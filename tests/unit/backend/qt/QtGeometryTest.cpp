@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/qt/QtGeometry.h"
@@ -72,23 +74,47 @@ TEST(QtGeometry, DevicePixelsUnderUnitsAreEveryPixelTheyTouch) {
   }
 }
 
-TEST(QtGeometry, ClientSizesInWholeUnits) {
-  // The demo's 690 x 601 layout scaled to 120, 144 and 168 dpi, as its window is sized.
+TEST(QtGeometry, TheDemosClientAreaInUnits) {
+  // The demo's 690 x 601 layout scaled to 120, 144 and 168 dpi: the units covering it, and the
+  // window's size, whole device pixels (1.25 and 1.75: multiples of 4 units; 1.5: of 2).
   const struct {
     int n;
-    int width, height;  // device pixels
-    int unitsWide, unitsHigh;
+    int width, height;       // device pixels
+    QSize covering, window;  // units
   } cases[] = {
-      {120, 690, 601, 690, 601},    // 96 dpi
-      {150, 863, 751, 691, 601},    // 120 dpi: 690.4 x 600.8 units
-      {180, 1035, 902, 690, 602},   // 144 dpi: 690 x 601.33
-      {210, 1208, 1052, 691, 602},  // 168 dpi: 690.29 x 601.14
-      {240, 1380, 1202, 690, 601},  // 192 dpi
+      {120, 690, 601, {690, 601}, {690, 601}},    // 96 dpi
+      {150, 863, 751, {691, 601}, {692, 604}},    // 120 dpi: 690.4 x 600.8 units; 865 x 755 pixels
+      {180, 1035, 902, {690, 602}, {690, 602}},   // 144 dpi: 690 x 601.33; 1035 x 903
+      {210, 1208, 1052, {691, 602}, {692, 604}},  // 168 dpi: 690.29 x 601.14; 1211 x 1057
+      {240, 1380, 1202, {690, 601}, {690, 601}},  // 192 dpi
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("scale " + std::to_string(c.n) + "/120");
-    const QSize size = ToQtUnits(Rect(0, 0, c.width, c.height), Scale(c.n)).size();
-    EXPECT_EQ(size, QSize(c.unitsWide, c.unitsHigh));
+    EXPECT_EQ(ToQtUnits(Rect(0, 0, c.width, c.height), Scale(c.n)).size(), c.covering);
+    EXPECT_EQ(ClientUnits(c.width, c.height, Scale(c.n)), c.window);
+  }
+}
+
+TEST(QtGeometry, ClientAreasTakeWholeDevicePixelsWhereAFewUnitsMoreGiveThem) {
+  for (const int n : kScales120) {
+    for (const TRect& r : kDeviceRects) {
+      SCOPED_TRACE("scale " + std::to_string(n) + "/120, size " + std::to_string(r.Width()) + " x " +
+                   std::to_string(r.Height()));
+      const QSize units = ClientUnits(r.Width(), r.Height(), Scale(n));
+      // The least whole units covering the pixels whose device size is whole: units * n a
+      // multiple of 120. Every scale here needs at most 10 units for that; 1.1 needs 10, more
+      // than the window grows for, so there the units only cover.
+      const bool whole = 120 % n == 0 || 120 / std::gcd(n, 120) <= kMostUnitsForWholePixels;
+      for (const auto& [u, pixels] : {std::pair{units.width(), r.Width()}, std::pair{units.height(), r.Height()}}) {
+        EXPECT_GE(u * n, pixels * 120);
+        if (whole) {
+          EXPECT_EQ(u * n % 120, 0) << u << " units";
+          for (int fewer = u - 1; fewer * n >= pixels * 120; --fewer) EXPECT_NE(fewer * n % 120, 0) << fewer;
+        } else {
+          EXPECT_LT((u - 1) * n, pixels * 120);
+        }
+      }
+    }
   }
 }
 
