@@ -80,10 +80,13 @@ class Window:
 
 class Sway:
     """Sway while the with-block runs, its one output mode (width, height) device pixels at
-    scale. .pointer is the person's pointer (this object: move_pointer, press, release, click
+    scale. The mode's size over the scale should be whole (1500 x 1200 is 1200 x 960 at 1.25,
+    1000 x 800 at 1.5): grim gives the output at its logical size times the scale, which for
+    1600 at 1.5 (1066.67 units, rounded to 1067) is one pixel more than the output, and then
+    resamples every pixel. .pointer is the person's pointer (this object: move_pointer, press, release, click
     and screenshot, as xsession.XServer gives them)."""
 
-    def __init__(self, scale, mode=(1600, 1200)):
+    def __init__(self, scale, mode=(1500, 1200)):
         self.scale, self.mode = scale, mode
         self.pointer = self
         self._at = None  # the pointer's place in logical coordinates, once set

@@ -97,8 +97,11 @@ bool ClientWindow::event(QEvent* event) {
   const bool handled = QWidget::event(event);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
   // Qt 6.6 and later tell a window of a new device pixel ratio: the compositor's fractional
-  // scale arriving once the window is shown, or the window moved to another output.
-  if (event->type() == QEvent::DevicePixelRatioChange) TakeScale();
+  // scale arriving once the window is shown, or the window moved to another output. It is
+  // taken once Qt has finished taking the ratio: a size set while Qt takes it never reaches
+  // the compositor.
+  if (event->type() == QEvent::DevicePixelRatioChange)
+    QMetaObject::invokeMethod(this, [this] { TakeScale(); }, Qt::QueuedConnection);
 #endif
   return handled;
 }
