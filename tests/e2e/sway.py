@@ -1,14 +1,14 @@
-"""A wlroots desktop for the end-to-end scripts: Debian's sway on its headless backend with the
-pixman renderer (no GPU and no X server needed), one output of a given mode and scale, which may
-be fractional (1.25, 1.5), and every window floating where sway places it, without a border.
+"""A wlroots desktop for the end-to-end scripts: Debian's sway with the pixman renderer (no GPU
+needed), nested as a client of a private Xvfb server, one output of a given mode and scale, which
+may be fractional (1.25, 1.5), and every window floating where sway places it, without a border.
 
-The person's pointer is sway's own seat cursor, driven through sway's IPC (swaymsg "seat -
-cursor ..."): the compositor moves it and routes its motion and buttons to the window under it as
-it does a real mouse's. The screen is read with grim (wlr-screencopy), one device pixel for each
+The person's pointer is Xvfb's, driven with xdotool, which sway's x11 backend takes as its seat's
+pointer (its headless backend gives the seat none, and sway's own "seat - cursor" commands send a
+window no motion while a button is held). The screen is read with grim (wlr-screencopy), one device pixel for each
 pixel of the output's buffer. Points given to the pointer and to screenshots are device pixels;
 sway's own (logical) coordinates are device pixels / scale.
 
-Sway 1.8 and later (Debian 13's 1.10) tell windows the output's fractional scale
+Sway 1.9 and later (Debian 13's 1.10) tell windows the output's fractional scale
 (wp_fractional_scale_v1); Debian 12's sway 1.7 does not, and there a window sees the scale rounded
 up and is drawn scaled down."""
 import contextlib
@@ -21,9 +21,10 @@ import signal
 import subprocess
 import tempfile
 
-from xsession import Failure, check, poll, program_env, wait_exit, wait_for
+from xsession import Display, Failure, check, poll, program_env, wait_exit, wait_for
 
-CONFIG = """output HEADLESS-1 mode --custom {width}x{height}@60Hz scale {scale} position 0 0
+CONFIG = """output * scale {scale}
+output * resolution {width}x{height}
 output * background #203040 solid_color
 default_border none
 default_floating_border none
@@ -105,6 +106,7 @@ class Sway:
         return False
 
     def _start(self):
+        self.display = display = self._stack.enter_context(Display(size=self.mode))
         home = self._stack.enter_context(tempfile.TemporaryDirectory())
         self.runtime = os.path.join(home, "runtime")
         os.mkdir(self.runtime, 0o700)
@@ -113,8 +115,8 @@ class Sway:
             f.write(CONFIG.format(width=self.mode[0], height=self.mode[1], scale=self.scale))
         env = {name: value for name, value in os.environ.items()
                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK") and not name.startswith("XDG_")}
-        env.update(HOME=home, XDG_RUNTIME_DIR=self.runtime, WLR_BACKENDS="headless", WLR_RENDERER="pixman",
-                   WLR_LIBINPUT_NO_DEVICES="1")
+        env.update(HOME=home, XDG_RUNTIME_DIR=self.runtime, DISPLAY=display.name, WLR_BACKENDS="x11",
+                   WLR_X11_OUTPUTS="1", WLR_RENDERER="pixman")
         with open(self.log, "w") as log:
             # A session of its own, so that the clients sway starts end with it.
             proc = subprocess.Popen(["sway", "--config", config], env=env, stdout=log, stderr=subprocess.STDOUT,
@@ -122,11 +124,15 @@ class Sway:
         self._stack.callback(self._stop, proc)
         self.socket = wait_for(lambda: self._ready(proc), "sway did not start", timeout=30)
         self.display_name = wait_for(lambda: self._wayland_display(proc), "sway made no Wayland socket")
+        wait_for(self._output_set, f"sway's output did not take mode {self.mode} at scale {self.scale}: "
+                 f"{self.msg('-t', 'get_outputs')}")
+
+    def _output_set(self):
         outputs = json.loads(self.msg("-t", "get_outputs"))
-        check(len(outputs) == 1 and math.isclose(outputs[0]["scale"], self.scale),
-              f"sway's output is not at scale {self.scale}: {outputs}")
-        current = outputs[0]["current_mode"]
-        check((current["width"], current["height"]) == tuple(self.mode), f"sway's output mode is {current}")
+        if len(outputs) != 1:
+            return False
+        mode = outputs[0]["current_mode"]
+        return math.isclose(outputs[0]["scale"], self.scale) and (mode["width"], mode["height"]) == tuple(self.mode)
 
     @staticmethod
     def _stop(proc):
@@ -200,30 +206,19 @@ class Sway:
         """Asks the window to close, as sway's kill binding does."""
         self.msg(f'[title="^{window.title}$"]', "kill")
 
-    # The pointer. Sway takes absolute places in logical coordinates (kept to a float) and
-    # relative moves in whole logical units: a place is aimed at a device pixel's centre, and a
-    # move of whole units is a whole number of device pixels only where units * scale is whole.
+    # The pointer: Xvfb's, which sway's x11 backend takes as its seat's pointer device. Sway's
+    # output is Xvfb's screen from its top-left corner, so a point on it is a device pixel.
     def move_pointer(self, x, y):
-        """Puts the pointer over the device pixel (x, y)."""
-        self._at = ((x + 0.5) / self.scale, (y + 0.5) / self.scale)
-        self.msg("seat", "-", "cursor", "set", f"{self._at[0]:.4f}", f"{self._at[1]:.4f}")
-
-    def move_by(self, dx, dy):
-        """Moves the pointer by (dx, dy) device pixels, as a mouse's motion does; each must be a
-        whole number of logical units."""
-        ux, uy = dx / self.scale, dy / self.scale
-        check(ux == int(ux) and uy == int(uy), f"a move of ({dx}, {dy}) pixels is no whole number of units")
-        self.msg("seat", "-", "cursor", "move", str(int(ux)), str(int(uy)))
+        self.display.xdotool("mousemove", str(int(x)), str(int(y)))
 
     def press(self, button=1):
-        self.msg("seat", "-", "cursor", "press", f"button{button}")
+        self.display.xdotool("mousedown", str(button))
 
     def release(self, button=1):
-        self.msg("seat", "-", "cursor", "release", f"button{button}")
+        self.display.xdotool("mouseup", str(button))
 
     def click(self, button=1):
-        self.press(button)
-        self.release(button)
+        self.display.xdotool("click", str(button))
 
     def screenshot(self, left, top, width, height):
         """The output's device pixels in the rectangle, as bmpfile.read_bmp gives them."""

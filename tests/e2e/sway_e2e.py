@@ -21,17 +21,13 @@ import tempfile
 
 import bmpfile
 import sway
-from demo import BOX, MAIN, background_place, check_same, check_shown, click_merge, expected_merge, make_pictures, size
+from demo import (BOX, MAIN, background_place, check_same, check_shown, click_merge, drag_over_corner, expected_merge,
+                  make_pictures, size)
 from xsession import Program, Skipped, check, run_script
 
 DESIGNED_DPI = 96
 CLIENT = (690, 601)
 BUTTON = (560, 552, 121, 41)  # left, top, width, height at 96 dpi
-# A drag's steps: 15 device pixels are whole units at 1.25 (12) and at 1.5 (10).
-STEP = 15
-# Where the foreground is dragged, from its start beside the background: across the background's
-# top-left corner, 35 columns and 30 rows sticking out.
-DRAG = (-(300 + 10 + 35), -30)
 
 
 def mul_div(value, numerator, denominator):
@@ -59,18 +55,6 @@ def skip_reason(binary):
     if qt is None or qt < (6, 5):
         return f"the program runs with Qt {qt}, which takes no fractional scale (6.5 and later do)"
     return None
-
-
-def drag(pointer, origin, grab, total):
-    """Presses at the client point grab and moves by total (device pixels) in steps of STEP
-    pixels, as a hand moves; leaves the button held."""
-    pointer.move_pointer(origin[0] + grab[0], origin[1] + grab[1])
-    pointer.press()
-    dx, dy = total
-    while dx or dy:
-        step = (max(dx, -STEP) if dx < 0 else min(dx, STEP), max(dy, -STEP) if dy < 0 else min(dy, STEP))
-        pointer.move_by(*step)
-        dx, dy = dx - step[0], dy - step[1]
 
 
 def merged(pointer, folder, origin, centre):
@@ -102,11 +86,9 @@ def test_fractional(binary, scale):
                   f"the window is {units[0]} x {units[1]} units at {scale}, for a {client[0]} x {client[1]} client")
             check_same(merged(pointer, folder, origin, centre), back, "back.bmp, right after start-up")
 
-            l2, t2 = l1 + size(back)[0] + 10, t1
-            fw, fh = size(fore)
-            drag(pointer, origin, (l2 + fw // 2, t2 + fh // 2), DRAG)
+            (l1, t1), (l2, t2) = drag_over_corner(pointer, size(back), size(fore), origin, client)
             pointer.release()
-            composite = expected_merge(back, fore, l1, t1, l2 + DRAG[0], t2 + DRAG[1])
+            composite = expected_merge(back, fore, l1, t1, l2, t2)
             check_shown(pointer, origin[0] + l1, origin[1] + t1, composite, "the wrapped composite on the screen")
             check_same(merged(pointer, folder, origin, centre), composite, "the wrapped composite")
             check(desktop.window(BOX, timeout=0) is None, "an error box came up")
