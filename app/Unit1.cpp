@@ -37,19 +37,21 @@ void ResetDragState() {
 std::string_view TForm1::Description() { return kUnit1FormDescription; }
 
 const PublishedTable<TForm1>& TForm1::Published() {
-  static const PublishedTable<TForm1> table = PublishedTable<TForm1>()
-                                                  .Member("Image1", &TForm1::Image1)
-                                                  .Member("Image2", &TForm1::Image2)
-                                                  .Member("Image3", &TForm1::Image3)
-                                                  .Member("Button1", &TForm1::Button1)
-                                                  .Member("Image4", &TForm1::Image4)
-                                                  .Member("Image5", &TForm1::Image5)
-                                                  .Handler("FormCreate", &TForm1::FormCreate)
-                                                  .Handler("FormDestroy", &TForm1::FormDestroy)
-                                                  .Handler("Image2MouseDown", &TForm1::Image2MouseDown)
-                                                  .Handler("Image2MouseMove", &TForm1::Image2MouseMove)
-                                                  .Handler("Image2MouseUp", &TForm1::Image2MouseUp)
-                                                  .Handler("Button1Click", &TForm1::Button1Click);
+  static const PublishedTable<TForm1> table =
+      PublishedTable<TForm1>()
+          .Member("Image1", &TForm1::Image1)
+          .Member("Image2", &TForm1::Image2)
+          .Member("Image3", &TForm1::Image3)
+          .Member("Button1", &TForm1::Button1)
+          .Member("Image4", &TForm1::Image4)
+          .Member("Image5", &TForm1::Image5)
+          .Handler("FormCreate", &TForm1::FormCreate)
+          .Handler("FormDestroy", &TForm1::FormDestroy)
+          .Handler("FormAfterMonitorDpiChanged", &TForm1::FormAfterMonitorDpiChanged)
+          .Handler("Image2MouseDown", &TForm1::Image2MouseDown)
+          .Handler("Image2MouseMove", &TForm1::Image2MouseMove)
+          .Handler("Image2MouseUp", &TForm1::Image2MouseUp)
+          .Handler("Button1Click", &TForm1::Button1Click);
   return table;
 }
 
@@ -60,7 +62,10 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   // Both loads come before any layout, so a failed load leaves the designed layout.
   BackBitmap->LoadFromFile("back.bmp");
   ForeBitmap->LoadFromFile("fore.bmp");
+  PlaceLayers();
+}
 
+void TForm1::PlaceLayers() {
   Image1->Width = BackBitmap->Width;
   Image1->Height = BackBitmap->Height;
   Image1->Left = (ClientWidth - Image1->Width) / 2;
@@ -90,6 +95,15 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
     copy->Picture->Bitmap->TransparentColor = clWhite;
     copy->Transparent = true;
   }
+  LayersPlaced = true;
+}
+
+void TForm1::FormAfterMonitorDpiChanged(TObject* /*Sender*/, int /*OldDPI*/, int /*NewDPI*/) {
+  // The form has scaled its designed layout to the new density, the layers' sizes included;
+  // the layers go back to their start-up places, at their pictures' own sizes, and a drag in
+  // progress ends. After a failed load the designed layout stays, as at start-up.
+  ResetDragState();
+  if (LayersPlaced) PlaceLayers();
 }
 
 void TForm1::FormDestroy(TObject* /*Sender*/) {

@@ -22,6 +22,7 @@ class TForm1 : public TForm {
   TImage* Image5 = nullptr;
   void FormCreate(TObject* Sender);
   void FormDestroy(TObject* Sender);
+  void FormAfterMonitorDpiChanged(TObject* Sender, int OldDPI, int NewDPI);
   void Image2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void Image2MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -30,6 +31,11 @@ class TForm1 : public TForm {
  private:
   std::unique_ptr<TBitmap> BackBitmap;  // the background as loaded from "back.bmp"
   std::unique_ptr<TBitmap> ForeBitmap;  // the foreground, source of every foreground pixel
+  bool LayersPlaced = false;            // both pictures loaded and the layers placed
+
+  // Places the layers as at start-up: the background centred, the foreground beside it, the
+  // copies parked and empty.
+  void PlaceLayers();
 
  public:
   explicit TForm1(TComponent* Owner) : TForm(Owner) {}

@@ -65,6 +65,9 @@ class WindowListener {
   virtual void MouseEvent(const MouseInput& input) = 0;
   virtual void ButtonClicked(ButtonId button) = 0;
   virtual void CloseRequested() = 0;
+  // The window now shows at another density (moved to an output of another scale, or given
+  // its own scale by the compositor once shown): pixelsPerInch, as PixelsPerInch counts it.
+  virtual void DensityChanged(int pixelsPerInch) = 0;
 };
 
 class Backend : public ScreenDevice {
@@ -74,13 +77,16 @@ class Backend : public ScreenDevice {
   virtual void DestroyWindow(WindowId window) = 0;
   virtual void ShowWindow(WindowId window) = 0;
   virtual void SetCaption(WindowId window, const std::string& caption) = 0;
+  // Gives the window's client area a new size (the frame follows; the top-left stays).
+  virtual void SetClientSize(WindowId window, int width, int height) = 0;
   // Shows a finished client-area image in one step; only dirty (client coordinates) changed
   // since the last.
   virtual void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) = 0;
   virtual TPoint ClientToScreen(WindowId window, TPoint client) = 0;
   // The screen's logical density in dots per inch, as the desktop sets it for its programs
-  // (kDefaultPixelsPerInch where it sets none). Screen pixels stay device pixels whatever it
-  // is: forms scale their layout by it.
+  // (kDefaultPixelsPerInch where it sets none), or the last one a window reported through
+  // DensityChanged. Screen pixels stay device pixels whatever it is: forms scale their layout
+  // by it.
   virtual int PixelsPerInch() const = 0;
 
   // A native push button, a child window above everything the client image shows.

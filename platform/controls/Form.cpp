@@ -76,7 +76,11 @@ void TForm::HandleNeeded() {
   spec.minimizeBox = boxes && borderIcons_.Contains(biMinimize);
   spec.maximizeBox = boxes && borderIcons_.Contains(biMaximize);
   window_ = WindowSystem().CreateWindow(spec, this);
+  CreateNativeHandles();
+  Invalidate();
+}
 
+void TForm::CreateNativeHandles() {
   // The visible native control first in tab order has the focus.
   TWinControl* focused = nullptr;
   for (const Child& child : controls_) {
@@ -86,7 +90,6 @@ void TForm::HandleNeeded() {
   for (const Child& child : controls_) {
     if (child.windowed && child.control->Visible()) CreateNativeHandle(*child.windowed, child.windowed == focused);
   }
-  Invalidate();
 }
 
 void TForm::CreateNativeHandle(TWinControl& control, bool focused) {
@@ -148,6 +151,7 @@ void TForm::RemoveControl(Badge<TControl>, TControl* control) {
   if (it == controls_.end()) return;
   if (!destroying_ && it->Painted()) Invalidate(control->BoundsRect);
   if (capture_ == control) capture_ = nullptr;
+  if (designed_) std::erase_if(designed_->bounds, [control](const auto& entry) { return entry.first == control; });
   controls_.erase(it);
 }
 

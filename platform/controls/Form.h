@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/Backend.h"
@@ -88,6 +89,10 @@ class TForm : public TComponent, private backend::WindowListener {
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
+  // Runs once the form has laid itself out again for the density its window now shows at
+  // (see DensityChanged), before the window shows the new layout: the place to lay out again
+  // what OnCreate placed.
+  TMonitorDpiChangedEvent OnAfterMonitorDpiChanged;
 
   // Client pixels to screen pixels (creates the window, hidden, if it does not exist yet).
   TPoint ClientToScreen(const TPoint& point);
@@ -104,7 +109,9 @@ class TForm : public TComponent, private backend::WindowListener {
   // control's Left, Top, Width and Height, the font's height and TextHeight. Left and Top of
   // the window stay. Nothing changes when the densities are equal. The form-description
   // reader calls it once the description is read, before anything shows the form: the
-  // window and the buttons' native windows, if they exist, keep their size and font.
+  // window and the buttons' native windows, if they exist, keep their size and font. The
+  // figures it starts from are kept as the designed layout, which a later density change
+  // scales again.
   void ScaleToScreen();
 
   // Run OnCreate / OnDestroy; exceptions from the handler reach the caller.
@@ -139,6 +146,11 @@ class TForm : public TComponent, private backend::WindowListener {
   void MouseEvent(const backend::MouseInput& input) override;
   void ButtonClicked(backend::ButtonId button) override;
   void CloseRequested() override;
+  // The window now shows at another density: the designed layout is scaled to it as
+  // ScaleToScreen scaled it at start-up (controls that were not in it keep their bounds), the
+  // window takes the new client size, the buttons' native windows are made again at their new
+  // bounds and font, OnAfterMonitorDpiChanged runs and the whole client area is presented.
+  void DensityChanged(int pixelsPerInch) override;
 
   // A control with what the form does with it: paint it (picture controls) or give it a
   // native window.
@@ -176,6 +188,11 @@ class TForm : public TComponent, private backend::WindowListener {
   // Fills area with the form's colour where the controls do not cover it.
   void FillBackground(const TRect& area);
   void CreateNativeHandle(TWinControl& control, bool focused);
+  // Gives every visible native-window control its native window, the first in tab order the
+  // focus.
+  void CreateNativeHandles();
+  // The designed layout (see ScaleToScreen) scaled to screen dots per inch.
+  void LayOut(int screen);
   backend::FontSpec FontSpec() const;
 
   TFormHost& host_;
@@ -192,6 +209,17 @@ class TForm : public TComponent, private backend::WindowListener {
   bool oldCreateOrder_ = false;
   int pixelsPerInch_ = backend::kDefaultPixelsPerInch;
   int textHeight_ = 13;
+
+  // The layout as designed, before any scaling: kept by the first ScaleToScreen.
+  struct DesignedLayout {
+    int pixelsPerInch = backend::kDefaultPixelsPerInch;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int fontHeight = 0;
+    int textHeight = 0;
+    std::vector<std::pair<TControl*, TRect>> bounds;
+  };
+  std::optional<DesignedLayout> designed_;
 
   std::vector<Child> controls_;  // creation order
   std::optional<backend::WindowId> window_;

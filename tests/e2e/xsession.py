@@ -26,6 +26,10 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """Raised by a test that cannot run here (what it needs is missing); the message says why."""
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -324,16 +328,20 @@ def on_display(test, *args):
 
 
 def run_tests(tests):
-    """Runs each (name, test) in turn, reports it, and returns the exit status: 1 if any failed."""
-    failures = 0
+    """Runs each (name, test) in turn, reports it, and returns the exit status: 1 if any failed.
+    A test that raises Skipped is reported as skipped, with its reason, and counted apart."""
+    failures = skipped = 0
     for name, test in tests:
         try:
             test()
             print(f"ok: {name}")
+        except Skipped as reason:
+            skipped += 1
+            print(f"skipped: {name}: {reason}")
         except Failure as failure:
             failures += 1
             print(f"FAILED: {name}: {failure}")
-    print(f"{len(tests) - failures} passed, {failures} failed")
+    print(f"{len(tests) - failures - skipped} passed, {skipped} skipped, {failures} failed")
     return 1 if failures else 0
 
 

@@ -35,6 +35,12 @@ TPoint HeadlessBackend::ClientToScreen(WindowId window, TPoint client) {
   return TPoint(client.x + r.Left, client.y + r.Top);
 }
 
+void HeadlessBackend::SetClientSize(WindowId window, int width, int height) {
+  WindowSpec& spec = desktop_.WindowOf(window).spec;
+  spec.clientWidth = width;
+  spec.clientHeight = height;
+}
+
 // --- Buttons -----------------------------------------------------------------------------
 
 ButtonId HeadlessBackend::CreateButton(WindowId window, const TRect& bounds, const std::string& caption,

@@ -50,6 +50,7 @@ class HeadlessBackend : public Backend {
   void DestroyWindow(WindowId window) override;
   void ShowWindow(WindowId window) override;
   void SetCaption(WindowId window, const std::string& caption) override;
+  void SetClientSize(WindowId window, int width, int height) override;
   void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
   int PixelsPerInch() const override { return screen_.PixelsPerInch(); }
@@ -78,6 +79,9 @@ class HeadlessBackend : public Backend {
   void PressSpace() { input_.PressSpace(); }
   void RequestClose(WindowId window) { input_.RequestClose(window); }
   void Wait(int milliseconds) { input_.Wait(milliseconds); }
+  // The window is moved to an output of density pixelsPerInch (the screen's own density, which
+  // new forms read, stays).
+  void MoveToDensity(WindowId window, int pixelsPerInch) { input_.MoveToDensity(window, pixelsPerInch); }
   std::size_t PendingInput() const { return input_.Pending(); }
   TPoint Pointer() const { return input_.Pointer(); }
 

@@ -101,6 +101,14 @@ void ScriptedInput::RequestClose(WindowId window) {
   Enqueue(input);
 }
 
+void ScriptedInput::MoveToDensity(WindowId window, int pixelsPerInch) {
+  Input input;
+  input.kind = Input::Kind::Density;
+  input.window = window;
+  input.pixelsPerInch = pixelsPerInch;
+  Enqueue(input);
+}
+
 void ScriptedInput::Wait(int milliseconds) { clock_ += std::max(milliseconds, 0); }
 
 // --- Delivery ----------------------------------------------------------------------------
@@ -154,6 +162,11 @@ void ScriptedInput::Deliver(DesktopWindows& desktop, const Input& input) {
     case Input::Kind::Close: {
       const auto it = desktop.Windows().find(input.window);
       if (it != desktop.Windows().end() && it->second.visible) it->second.listener->CloseRequested();
+      break;
+    }
+    case Input::Kind::Density: {
+      const auto it = desktop.Windows().find(input.window);
+      if (it != desktop.Windows().end()) it->second.listener->DensityChanged(input.pixelsPerInch);
       break;
     }
   }

@@ -40,6 +40,8 @@ class ScriptedInput {
   void PressSpace();
   // The close request a window manager sends (the frame's close box).
   void RequestClose(WindowId window);
+  // The window moves to an output of another density: its listener hears DensityChanged.
+  void MoveToDensity(WindowId window, int pixelsPerInch);
   // Lets logical time pass, so that the next press is not part of a double click.
   void Wait(int milliseconds);
 
@@ -62,12 +64,13 @@ class ScriptedInput {
   enum class DoubleMode { Detect, Single, Double };
 
   struct Input {
-    enum class Kind { Move, Press, Release, Space, Close, Modifiers } kind = Kind::Move;
+    enum class Kind { Move, Press, Release, Space, Close, Modifiers, Density } kind = Kind::Move;
     TPoint at;
     MouseButton button = MouseButton::None;
     DoubleMode doubleMode = DoubleMode::Detect;
     WindowId window = 0;
     unsigned modifiers = 0;
+    int pixelsPerInch = 0;
     long time = 0;
   };
 

@@ -7,6 +7,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
+#include <QtGlobal>
+
+#include <cmath>
 
 #include "backend/ClientImage.h"
 #include "backend/qt/QtBackend.h"
@@ -47,7 +51,7 @@ constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 }  // namespace
 
-ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener, int scale)
+ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener, double scale)
     : QWidget(nullptr),
       backend_(backend),
       listener_(listener),
@@ -60,56 +64,96 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
   if (spec.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
   setWindowFlags(flags);
   setWindowTitle(QString::fromStdString(spec.caption));
-  const QSize client = ToQtUnits(Rect(0, 0, spec.clientWidth, spec.clientHeight), scale_).size();
-  if (spec.fixedSize) {
-    setFixedSize(client);
-  } else {
-    resize(client);
-  }
+  SetClientSize(spec.clientWidth, spec.clientHeight);
   // A top-level widget's position is its frame's top-left.
-  move(spec.outerLeft / scale_, spec.outerTop / scale_);
+  move(ToQtPoint(TPoint(spec.outerLeft, spec.outerTop), scale_));
   setMouseTracking(true);
   // Every pixel comes from the presented image: no background to erase first.
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void ClientWindow::SetClientSize(int width, int height) {
+  // Whole units covering the client area, whole device pixels too where a few units more make
+  // it so: the device pixels past the client area show the unpainted colour (see paintEvent).
+  const QSize client = ClientUnits(width, height, scale_);
+  if (fixedSize_) {
+    setFixedSize(client);
+  } else {
+    resize(client);
+  }
+}
+
+void ClientWindow::TakeScale() {
+  const double now = PaintScale();
+  if (now <= 0 || std::abs(now - scale_) < kSnap) return;
+  scale_ = now;
+  SetClientSize(image_.Width(), image_.Height());
+  backend_.TakeScale(scale_);
+  const int density = backend_.PixelsPerInch();
+  backend_.Deliver([&] { listener_->DensityChanged(density); });
+}
+
+bool ClientWindow::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  // Qt 6.6 and later tell a window of a new device pixel ratio: the compositor's fractional
+  // scale arriving once the window is shown, or the window moved to another output. It is
+  // taken once Qt has finished taking the ratio: a size set while Qt takes it never reaches
+  // the compositor.
+  if (event->type() == QEvent::DevicePixelRatioChange)
+    QMetaObject::invokeMethod(this, [this] { TakeScale(); }, Qt::QueuedConnection);
+#endif
+  return handled;
+}
+
 void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) {
   TakePresented(image_, client, dirty);
   QRegion area;
-  for (const TRect& r : dirty) area += ToQtUnits(r, scale_);
+  for (const TRect& r : dirty) area += ToQtUnits(r, PaintScale());
   // Painted at once, so that what the screen shows is current when the next handler runs
   // (a screen read in a click handler sees the last drag step).
   if (isVisible()) repaint(area);
 }
 
 void ClientWindow::paintEvent(QPaintEvent* event) {
-  if (image_.Empty()) return;
+  const double scale = PaintScale();
+  // Qt 6.5 tells of a new device pixel ratio only by painting at it.
+  if (std::abs(scale - scale_) >= kSnap) QMetaObject::invokeMethod(this, [this] { TakeScale(); }, Qt::QueuedConnection);
   QPainter painter(this);
+  // Painted in device pixels: with the units' scale undone, every image pixel lands on one
+  // device pixel at a whole-pixel place, however the units' edges fall, and Qt copies the
+  // rows instead of resampling them.
+  painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
   const QRect whole(0, 0, image_.Width(), image_.Height());
   for (const QRect& area : event->region()) {
-    // The device pixels under the area, one image pixel per device pixel wherever the window
-    // is painted at scale_ device pixels per Qt unit.
-    const QRect pixels = QRect(area.topLeft() * scale_, area.size() * scale_) & whole;
-    if (pixels.isEmpty()) continue;
+    // Every device pixel the area's units touch: Qt's clip for the area ends at the device
+    // pixel edges nearest the units' edges, within these.
+    const TRect device = ToDevicePixels(area, scale);
+    const QRect pixels(device.Left, device.Top, device.Width(), device.Height());
+    painter.setClipRect(pixels);
     // Each area is drawn as an image of its own that borrows its rows, clipped to itself: an
     // opaque image under a rectangular clip is copied row by row, whereas under the paint
     // region's clip of several rectangles Qt blends it span by span and hands large areas to
     // its thread pool. Pixels are opaque 0xFFRRGGBB words, Qt's RGB32 layout.
-    QImage part(reinterpret_cast<const uchar*>(image_.Row(pixels.top()) + pixels.left()), pixels.width(),
-                pixels.height(), static_cast<qsizetype>(image_.Width()) * 4, QImage::Format_RGB32);
-    part.setDevicePixelRatio(scale_);
-    painter.setClipRect(area);
-    painter.drawImage(area.topLeft(), part);
+    const QRect shown = pixels & whole;
+    if (!shown.isEmpty()) {
+      const QImage part(reinterpret_cast<const uchar*>(image_.Row(shown.top()) + shown.left()), shown.width(),
+                        shown.height(), static_cast<qsizetype>(image_.Width()) * 4, QImage::Format_RGB32);
+      painter.drawImage(shown.topLeft(), part);
+    }
+    // The device pixels of the last units past the client image.
+    for (const QRect& rest : QRegion(pixels).subtracted(whole)) painter.fillRect(rest, QColor(kUnpaintedColour));
   }
 }
 
 QImage ClientWindow::Render() {
-  const QSize pixels = size() * scale_;
-  if (pixels.isEmpty()) return QImage();
-  QImage image(pixels, QImage::Format_RGB32);
+  if (image_.Empty()) return QImage();
+  // The client area as the window paints it, buttons included, in device pixels.
+  QImage image(image_.Width(), image_.Height(), QImage::Format_RGB32);
   image.fill(kUnpaintedColour);
-  image.setDevicePixelRatio(scale_);
+  image.setDevicePixelRatio(PaintScale());
   render(&image);
+  image.setDevicePixelRatio(1);
   return image;
 }
 
@@ -120,9 +164,9 @@ void ClientWindow::Send(QMouseEvent* event, MouseAction action, unsigned extraSt
   input.button = action == MouseAction::Move ? MouseButton::None : ButtonOf(event->button());
   input.state = StateOf(*event) | extraState;
   // The point in the window with its fractions: Qt's widget layer rounds position() to whole
-  // units, which at an output scale of 2 would drop every other device pixel. This widget is
+  // units, which at an output scale of 2 (or 1.25) would drop device pixels. This widget is
   // the window, so the window's coordinates are its own.
-  const TPoint at = ToDevicePixel(event->scenePosition(), scale_);
+  const TPoint at = ToDevicePixel(event->scenePosition(), PaintScale());
   input.x = at.x;
   input.y = at.y;
   if (action != MouseAction::Move && input.button == MouseButton::None) return;

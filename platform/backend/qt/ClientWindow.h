@@ -1,7 +1,8 @@
 #pragma once
-// A fixed-size top-level window showing a presented client image and passing its mouse and
-// close events to the listener. Its image, sizes and mouse positions are in device pixels;
-// Qt places and paints the window in its own units, `scale` device pixels each.
+// A fixed-size top-level window showing a presented client image and passing its mouse,
+// close and density events to the listener. Its image, sizes and mouse positions are in
+// device pixels; Qt places and paints the window in its own units, each the window's device
+// pixel ratio of device pixels (fractional on a Wayland output of a fractional scale).
 
 #include <QImage>
 #include <QWidget>
@@ -15,7 +16,13 @@ class QtBackend;
 
 class ClientWindow : public QWidget {
  public:
-  ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener, int scale);
+  // scale: the device pixels per unit the window's layout is made for.
+  ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener, double scale);
+
+  // Gives the client area a size of width x height device pixels.
+  void SetClientSize(int width, int height);
+  // The device pixels per unit the window's layout is made for.
+  double Scale() const { return scale_; }
 
   // Takes the dirty part of the finished image and puts it on the screen now.
   void Present(const PixelBuffer& client, const DirtyRegion& dirty);
@@ -24,6 +31,7 @@ class ClientWindow : public QWidget {
   WindowListener* Listener() const { return listener_; }
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -34,10 +42,15 @@ class ClientWindow : public QWidget {
 
  private:
   void Send(QMouseEvent* event, MouseAction action, unsigned extraState);
+  // Device pixels per unit as Qt paints the window now.
+  double PaintScale() const { return devicePixelRatio(); }
+  // Takes a device pixel ratio the window has come to that its layout is not made for: the
+  // window keeps its client size in device pixels, and the listener lays the form out again.
+  void TakeScale();
 
   QtBackend& backend_;
   WindowListener* listener_;
-  const int scale_;
+  double scale_;
   const bool fixedSize_;
   PixelBuffer image_;
 };

@@ -49,11 +49,18 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   return app;
 }
 
-// Device pixels per Qt unit. With Qt's scaling off that is 1 on X11; Qt's Wayland plugin
-// still paints each window at its output's integer scale (2 on a usual HiDPI laptop).
-int DeviceScale() {
+// Device pixels per Qt unit before any window is shown. With Qt's scaling off that is 1 on
+// X11; Qt's Wayland plugin still paints each window at its output's integer scale (2 on a
+// usual HiDPI laptop, and on an output of scale 1.25 or 1.5, which the compositor rounds up
+// for it). A compositor's fractional scale comes for each window once it is shown.
+double DeviceScale() {
   const QScreen* const screen = QGuiApplication::primaryScreen();
-  return screen ? std::max(qRound(screen->devicePixelRatio()), 1) : 1;
+  const double scale = screen ? screen->devicePixelRatio() : 1;
+  return scale > 0 ? scale : 1;
+}
+
+const ClientWindow& WindowOf(const QPushButton& button) {
+  return static_cast<const ClientWindow&>(*button.parentWidget());
 }
 
 }  // namespace
@@ -94,13 +101,14 @@ void QtBackend::SetCaption(WindowId window, const std::string& caption) {
   Find(window).setWindowTitle(QString::fromStdString(caption));
 }
 
+void QtBackend::SetClientSize(WindowId window, int width, int height) { Find(window).SetClientSize(width, height); }
+
 void QtBackend::Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) {
   Find(window).Present(client, dirty);
 }
 
 TPoint QtBackend::ScreenOrigin(const ClientWindow& window) const {
-  const QPoint origin = window.mapToGlobal(QPoint(0, 0)) * scale_;
-  return TPoint(origin.x(), origin.y());
+  return ToDevicePoint(window.mapToGlobal(QPoint(0, 0)), window.Scale());
 }
 
 TPoint QtBackend::ClientToScreen(WindowId window, TPoint client) {
@@ -109,24 +117,25 @@ TPoint QtBackend::ClientToScreen(WindowId window, TPoint client) {
 }
 
 // Xft.dpi on X11, as Qt reads it; with Qt's own scaling off it is not divided by a scale
-// factor. Qt gives 96 where the desktop sets none (or sets 0). A Wayland output's scale
-// multiplies it: scale 2 is 192 dpi, as dense as an X11 screen at 192.
+// factor. Qt gives 96 where the desktop sets none (or sets 0). A Wayland window's scale
+// multiplies it: scale 2 is 192 dpi, as dense as an X11 screen at 192, and 1.25 is 120.
 int QtBackend::PixelsPerInch() const {
   const QScreen* const screen = QGuiApplication::primaryScreen();
   const int dpi = screen ? qRound(screen->logicalDotsPerInch()) : 0;
-  return (dpi > 0 ? dpi : kDefaultPixelsPerInch) * scale_;
+  return Nearest((dpi > 0 ? dpi : kDefaultPixelsPerInch) * scale_);
 }
 
 ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std::string& caption, const FontSpec& font,
                                  bool focused) {
   ClientWindow& w = Find(window);
   auto* button = new QPushButton(QString::fromStdString(caption), &w);  // owned by w
-  button->setGeometry(ToQtUnits(bounds, scale_));
+  // A native widget stands in whole units: its edges within half a unit of the bounds'.
+  button->setGeometry(NearestQtUnits(bounds, w.Scale()));
   QFont qfont(QString::fromStdString(font.name));
   qfont.setStyleHint(QFont::SansSerif);
   // A negative height is the character height in pixels; a positive one the cell height.
-  // Qt's size is in its units: Qt draws the text in scale_ times as many device pixels.
-  qfont.setPixelSize(std::max(qRound(std::abs(font.height) / static_cast<double>(scale_)), 1));
+  // Qt's size is in its units: Qt draws the text in scale times as many device pixels.
+  qfont.setPixelSize(std::max(Nearest(std::abs(font.height) / w.Scale()), 1));
   button->setFont(qfont);
   QPalette palette = button->palette();
   palette.setColor(QPalette::ButtonText, QColor::fromRgb(PixelFromColor(ColorToRGB(font.color))));
@@ -145,7 +154,8 @@ ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std
 }
 
 void QtBackend::SetButtonBounds(ButtonId button, const TRect& bounds) {
-  FindButton(button).setGeometry(ToQtUnits(bounds, scale_));
+  QPushButton& b = FindButton(button);
+  b.setGeometry(NearestQtUnits(bounds, WindowOf(b).Scale()));
 }
 
 void QtBackend::SetButtonCaption(ButtonId button, const std::string& caption) {

@@ -1,9 +1,11 @@
 #pragma once
 // The Qt 6 Widgets window system: real top-level windows, native push buttons, the native
 // message box and the real screen read back. Everything the class library sees is in device
-// pixels: on X11 Qt's units (its own scaling is off); on a Wayland output of scale s, where
-// Qt still paints windows at s device pixels per unit, s device pixels to a unit. Where the
-// screen cannot be read back (Wayland, XWayland), reads give the program's own windows.
+// pixels: on X11 Qt's units (its own scaling is off); on Wayland, where Qt still paints each
+// window at its device pixel ratio, that ratio of device pixels to a unit: the output's
+// integer scale, or with Qt 6.5 and later the compositor's fractional scale for the window
+// (1.25, 1.5), known once the window is shown. Where the screen cannot be read back
+// (Wayland, XWayland), reads give the program's own windows.
 
 #include <exception>
 #include <map>
@@ -29,6 +31,7 @@ class QtBackend : public Backend {
   void DestroyWindow(WindowId window) override;
   void ShowWindow(WindowId window) override;
   void SetCaption(WindowId window, const std::string& caption) override;
+  void SetClientSize(WindowId window, int width, int height) override;
   void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
   int PixelsPerInch() const override;
@@ -44,6 +47,10 @@ class QtBackend : public Backend {
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
   void ReadScreen(const TRect& r, PixelBuffer& dst) override;
   int BitsPerPixel() const override;
+
+  // A window now shows at scale device pixels per unit: the density PixelsPerInch gives from
+  // then on, for the window's new layout and new forms.
+  void TakeScale(double scale) { scale_ = scale; }
 
   // Calls a listener, keeping any exception for Run to raise.
   template <class F>
@@ -69,7 +76,9 @@ class QtBackend : public Backend {
   int argc_;  // QApplication keeps a reference to it
   std::unique_ptr<QApplication> app_;
   const DisplayServer server_;
-  const int scale_;  // device pixels per Qt unit, fixed at start-up as the form's layout is
+  // Device pixels per Qt unit that layouts are made for: the screen's at start-up, then the
+  // last a window came to show at.
+  double scale_;
   int nextId_ = 1;
   std::map<WindowId, std::unique_ptr<ClientWindow>> windows_;
   std::map<ButtonId, QPushButton*> buttons_;  // owned by their window widget

@@ -56,6 +56,9 @@ constexpr auto kFormProperties = std::to_array<PropertyEntry<TForm>>({
     {"Visible", [](TForm& f, V v, C) { f.Visible = AsBoolean(v); }},
     {"OnCreate", [](TForm& f, V v, C c) { f.OnCreate = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
     {"OnDestroy", [](TForm& f, V v, C c) { f.OnDestroy = AsHandler<TNotifyEvent>(v, c.form, c.published); }},
+    {"OnAfterMonitorDpiChanged",
+     [](TForm& f, V v,
+        C c) { f.OnAfterMonitorDpiChanged = AsHandler<TMonitorDpiChangedEvent>(v, c.form, c.published); }},
 });
 
 // The properties a control class gets from the classes it derives from: those of every

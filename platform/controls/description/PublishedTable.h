@@ -33,7 +33,8 @@ class PublishedBindings {
   using NotifyHandler = std::function<TNotifyEvent(TForm& form)>;
   using MouseHandler = std::function<TMouseEvent(TForm& form)>;
   using MouseMoveHandler = std::function<TMouseMoveEvent(TForm& form)>;
-  using Handler = std::variant<NotifyHandler, MouseHandler, MouseMoveHandler>;
+  using DpiChangedHandler = std::function<TMonitorDpiChangedEvent(TForm& form)>;
+  using Handler = std::variant<NotifyHandler, MouseHandler, MouseMoveHandler, DpiChangedHandler>;
 
   void AddMember(std::string name, Member member) { members_[std::move(name)] = std::move(member); }
   void AddHandler(std::string name, Handler handler) { handlers_[std::move(name)] = std::move(handler); }
@@ -89,6 +90,16 @@ class PublishedTable {
                            F* self = &static_cast<F&>(form);
                            return TMouseMoveEvent([self, handler](TObject* sender, TShiftState shift, int x, int y) {
                              (self->*handler)(sender, shift, x, y);
+                           });
+                         }));
+    return *this;
+  }
+
+  PublishedTable& Handler(std::string name, void (F::*handler)(TObject*, int, int)) {
+    bindings_.AddHandler(std::move(name), PublishedBindings::DpiChangedHandler([handler](TForm& form) {
+                           F* self = &static_cast<F&>(form);
+                           return TMonitorDpiChangedEvent([self, handler](TObject* sender, int oldDpi, int newDpi) {
+                             (self->*handler)(sender, oldDpi, newDpi);
                            });
                          }));
     return *this;

@@ -1,6 +1,7 @@
 // The real main window on desktops denser than the 96 dpi it is designed for: the window, its
 // controls and the font grow by the density over 96 (MulDiv rounding), the window keeps its
-// designed place and the pictures stay one picture pixel per screen pixel.
+// designed place and the pictures stay one picture pixel per screen pixel; a window that comes
+// to show at another density is laid out as a start at that density lays it out.
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,95 @@ TEST(Density, TheDesignedLayoutScalesWithHalvesRoundedAwayFromZero) {
     const PixelBuffer merged = MergedPicture(demo);
     EXPECT_EQ(merged.Width(), c.image1.Width());
     EXPECT_EQ(merged.Height(), c.image1.Height());
+  }
+}
+
+// What a start at some density shows: the layout, the buttons and the screen.
+struct Shown {
+  int clientWidth, clientHeight, pixelsPerInch;
+  TRect image1, image2, button;
+  int fontHeight;
+  PixelBuffer client;
+};
+
+Shown ShownBy(const DemoHarness& demo) {
+  const TForm1& form = demo.Form();
+  const backend::ButtonId button = demo.Desktop().Buttons(form.Handle()).at(0);
+  const TRect client = demo.Desktop().ClientRect(form.Handle());
+  return Shown{client.Width(),
+               client.Height(),
+               form.PixelsPerInch(),
+               LayerBounds(form.Image1),
+               LayerBounds(form.Image2),
+               ButtonOnClient(demo),
+               demo.Desktop().ButtonFont(button).height,
+               demo.ClientOnScreen()};
+}
+
+TEST(Density, AWindowMovedToAnotherDensityIsLaidOutAsAStartThereLaysItOut) {
+  const struct {
+    int from, to;
+    bool background;  // back.bmp loads; without it the designed layout stays
+  } cases[] = {
+      {192, 120, true},  // a Wayland window shown at scale 2, then given 1.25
+      {192, 144, true}, {120, 192, true}, {96, 168, true}, {192, 120, false}, {144, 96, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to) + " dpi" +
+                 (c.background ? "" : ", no background"));
+    const PixelBuffer back = NumberedPicture(300, 200, 1);
+    const PixelBuffer fore = NumberedPictureWithWhite(100, 80, 2);
+    const auto write = [&](const DemoHarness& demo) {
+      demo.WritePicture("fore.bmp", fore);
+      if (c.background) demo.WritePicture("back.bmp", back);
+    };
+
+    Shown want;
+    {
+      DemoHarness fresh;
+      write(fresh);
+      fresh.Start(DenseScreen(c.to));
+      want = ShownBy(fresh);
+    }
+
+    DemoHarness demo;
+    write(demo);
+    demo.Start(DenseScreen(c.from));
+    // With the pictures loaded, a drag in progress, the foreground across the background's
+    // corner. (Without them the layers are whatever the designed layout and a drag made them.)
+    if (c.background) {
+      const TRect image1 = LayerBounds(demo.Form().Image1);
+      const TRect image2 = LayerBounds(demo.Form().Image2);
+      demo.Press(TPoint(image2.Left + 1, image2.Top + 1));
+      demo.Move(TPoint(image1.Left - 20, image1.Top - 10));
+    }
+
+    demo.Desktop().MoveToDensity(demo.Form().Handle(), c.to);
+    demo.Desktop().Run();
+    const Shown got = ShownBy(demo);
+    EXPECT_EQ(got.clientWidth, want.clientWidth);
+    EXPECT_EQ(got.clientHeight, want.clientHeight);
+    EXPECT_EQ(got.pixelsPerInch, c.to);
+    EXPECT_EQ(got.image1, want.image1);
+    EXPECT_EQ(got.image2, want.image2);
+    EXPECT_EQ(got.button, want.button);
+    EXPECT_EQ(got.fontHeight, want.fontHeight);
+    EXPECT_TRUE(SamePicture(got.client, want.client));
+
+    // The drag ended with the move: further moves leave the foreground, and Merge saves the
+    // background as a fresh start does.
+    if (c.background) {
+      demo.Move(TPoint(5, 5));
+      demo.Release();
+      EXPECT_EQ(LayerBounds(demo.Form().Image2), want.image2);
+    }
+    demo.ClickMerge();
+    const PixelBuffer merged = MergedPicture(demo);
+    if (c.background) {
+      EXPECT_TRUE(SamePicture(merged, back));
+    } else {
+      EXPECT_EQ(merged.Width(), want.image1.Width());
+    }
   }
 }
 

@@ -16,7 +16,7 @@ namespace {
 using B = HeadlessBackend;
 
 struct Event {
-  std::string what;  // "press", "move", "release", "click", "close"
+  std::string what;  // "press", "move", "release", "click", "close", "density" (x: dots per inch)
   int x = 0;
   int y = 0;
   MouseButton button = MouseButton::None;
@@ -36,6 +36,7 @@ class Recorder : public WindowListener {
   }
   void ButtonClicked(ButtonId button) override { events.push_back(Event{"click", button, 0}); }
   void CloseRequested() override { events.push_back(Event{"close"}); }
+  void DensityChanged(int pixelsPerInch) override { events.push_back(Event{"density", pixelsPerInch, 0}); }
   std::vector<Event> events;
 };
 
@@ -184,6 +185,9 @@ TEST_F(HeadlessBackendTest, RoutesInputLikeAnXServer) {
        },
        {{"click", -1, 0}}},
       {"a close request reaches the window", [](B& d, TPoint, ButtonId) { d.RequestClose(1); }, {{"close"}}},
+      {"a move to another density reaches the window with the density",
+       [](B& d, TPoint, ButtonId) { d.MoveToDensity(1, 120); },
+       {{"density", 120, 0}}},
   };
   for (const RoutingCase& c : cases) {
     SCOPED_TRACE(c.name);

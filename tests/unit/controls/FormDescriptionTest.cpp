@@ -129,6 +129,10 @@ TEST(FormDescriptionTest, ScalesTheLayoutFromItsDensityToTheScreens) {
       // Halves (7.5, 112.5, 37.5, -19.5) go away from zero.
       {144, 240, 180, -20, 24, Bounds(6, 8, 90, 75), Bounds(120, 135, 113, 38), Bounds(45, 30, 60, 45)},
       {72, 120, 90, -10, 12, Bounds(3, 4, 45, 38), Bounds(60, 68, 56, 19), Bounds(23, 15, 30, 23)},
+      // Scale 1.25 (6.25, 62.5, 112.5, 93.75, 31.25, 37.5, -16.25) and 1.75 (8.75, 87.5, 157.5,
+      // 131.25, 43.75, 52.5, -22.75).
+      {120, 200, 150, -16, 20, Bounds(5, 6, 75, 63), Bounds(100, 113, 94, 31), Bounds(38, 25, 50, 38)},
+      {168, 280, 210, -23, 28, Bounds(7, 9, 105, 88), Bounds(140, 158, 131, 44), Bounds(53, 35, 70, 53)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen) + " dpi");

@@ -50,6 +50,10 @@ class RecordingBackend : public backend::Backend {
   void DestroyWindow(backend::WindowId window) override { Live(window).destroyed = true; }
   void ShowWindow(backend::WindowId window) override { Live(window).shown = true; }
   void SetCaption(backend::WindowId window, const std::string& caption) override { Live(window).caption = caption; }
+  void SetClientSize(backend::WindowId window, int width, int height) override {
+    Live(window).spec.clientWidth = width;
+    Live(window).spec.clientHeight = height;
+  }
   void Present(backend::WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override {
     Live(window);
     presentations.push_back({window, dirty.Bounds(), client});
