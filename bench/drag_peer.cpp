@@ -3,9 +3,9 @@
 // the foreground (stopped at the client area's edges) and its wrap copies and calls update()
 // on the rectangles the demo repaints, the four foreground layers' bounds before and after;
 // paintEvent draws them with QPainter::drawImage, clipped to the background where the
-// foreground overlaps it. Same window (caption, place, client size, colour) and formats as
-// the demo. bench/real_drag.py drives both with the same moves, and bench/startup_memory.py
-// times its start against the demo's.
+// foreground overlaps it. Same window (caption, place, client size, colour, the Merge push
+// button with its font, focused) and formats as the demo. bench/real_drag.py drives both with the same moves, and
+// bench/startup_memory.py times its start against the demo's.
 //   drag_peer [CLIENT_WIDTH CLIENT_HEIGHT]   (in a folder holding back.bmp and fore.bmp)
 // The client size is the demo's designed one unless given: the demo's at another density.
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 
 #include <array>
@@ -22,6 +23,10 @@
 namespace {
 
 constexpr QSize kDesignedClient(690, 601);
+// The Merge button's designed bounds and its font's character height, in pixels at the
+// designed client size; scaled with the client, as the demo scales its layout.
+constexpr QRect kDesignedButton(560, 552, 121, 41);
+constexpr int kDesignedFontPixels = 11;
 constexpr QPoint kWindowAt(192, 107);
 const QColor kFormColour(0xF0, 0xF0, 0xF0);
 
@@ -53,6 +58,15 @@ class DragWidget : public QWidget {
     setPalette(palette);
     setAutoFillBackground(true);
     backAt_ = QPoint((client_.width() - back_.width()) / 2, (client_.height() - back_.height()) / 2);
+    auto* merge = new QPushButton("Merge", this);  // owned by the widget
+    const auto scaled = [this](int v) { return v * client_.width() / kDesignedClient.width(); };
+    merge->setGeometry(scaled(kDesignedButton.x()), scaled(kDesignedButton.y()), scaled(kDesignedButton.width()),
+                       scaled(kDesignedButton.height()));
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(scaled(kDesignedFontPixels));
+    merge->setFont(font);
+    merge->setFocus(Qt::OtherFocusReason);
     foreAt_ = QPoint(backAt_.x() + back_.width() + 10, backAt_.y());
   }
 

@@ -20,10 +20,12 @@ void FreeAlignedPixels::operator()(Pixel* p) const noexcept { ::operator delete(
 std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t count) {
   std::size_t bytes = count * sizeof(Pixel);
   std::size_t alignment = kCacheLine;
-  if (bytes >= kHugePage) {
+  if (bytes >= kHugePage / 2) {
     // Large pictures lie on huge-page boundaries and ask for huge pages: the kernel then
     // maps fresh pixels 2 MiB at a time instead of 4 KiB, which makes first touching them
-    // (loading, the merge's capture) several times cheaper.
+    // (loading, composing a window's client area, the merge's capture) several times
+    // cheaper. From 1 MiB on, a huge page costs at most twice the memory and saves hundreds
+    // of page faults: the designed client area (690 x 601, 1.6 MiB) is one fault, not 405.
     alignment = kHugePage;
     bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   }
