@@ -49,7 +49,7 @@ CAPTION = "Quenmark Demo"
 BIG = 8000
 RUNS_SMALL = 7
 RUNS_BIG = 5
-RUNS_VS_QT = 7
+RUNS_VS_QT = 11
 MIB = 1024 * 1024
 # Where the window's client area stands without a window manager, and its size.
 CLIENT_ORIGIN = (192, 107)
