@@ -11,17 +11,14 @@ sway's own (logical) coordinates are device pixels / scale.
 Sway 1.9 and later (Debian 13's 1.10) tell windows the output's fractional scale
 (wp_fractional_scale_v1); Debian 12's sway 1.7 does not, and there a window sees the scale rounded
 up and is drawn scaled down."""
-import contextlib
 import glob
 import json
 import math
 import os
 import shutil
-import signal
 import subprocess
-import tempfile
 
-from xsession import Display, Failure, check, poll, program_env, wait_exit, wait_for
+from xsession import Display, Failure, NestedSession, check, poll, program_env, stop_group, wait_for
 
 CONFIG = """output * scale {scale}
 output * resolution {width}x{height}
@@ -79,7 +76,7 @@ class Window:
         self.title, self.rect = title, rect
 
 
-class Sway:
+class Sway(NestedSession):
     """Sway while the with-block runs, its one output mode (width, height) device pixels at
     scale. The mode's size over the scale should be whole (1500 x 1200 is 1200 x 960 at 1.25,
     1000 x 800 at 1.5): grim gives the output at its logical size times the scale, which for
@@ -92,24 +89,9 @@ class Sway:
         self.pointer = self
         self._at = None  # the pointer's place in logical coordinates, once set
 
-    def __enter__(self):
-        self._stack = contextlib.ExitStack()
-        try:
-            self._start()
-        except BaseException:
-            self._stack.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stack.close()
-        return False
-
     def _start(self):
         self.display = display = self._stack.enter_context(Display(size=self.mode))
-        home = self._stack.enter_context(tempfile.TemporaryDirectory())
-        self.runtime = os.path.join(home, "runtime")
-        os.mkdir(self.runtime, 0o700)
+        home = self.new_home()
         config, self.log = os.path.join(home, "config"), os.path.join(home, "sway.log")
         with open(config, "w") as f:
             f.write(CONFIG.format(width=self.mode[0], height=self.mode[1], scale=self.scale))
@@ -121,7 +103,7 @@ class Sway:
             # A session of its own, so that the clients sway starts end with it.
             proc = subprocess.Popen(["sway", "--config", config], env=env, stdout=log, stderr=subprocess.STDOUT,
                                     start_new_session=True)
-        self._stack.callback(self._stop, proc)
+        self._stack.callback(stop_group, proc)
         self.socket = wait_for(lambda: self._ready(proc), "sway did not start", timeout=30)
         self.display_name = wait_for(lambda: self._wayland_display(proc), "sway made no Wayland socket")
         wait_for(self._output_set, f"sway's output did not take mode {self.mode} at scale {self.scale}: "
@@ -133,14 +115,6 @@ class Sway:
             return False
         mode = outputs[0]["current_mode"]
         return math.isclose(outputs[0]["scale"], self.scale) and (mode["width"], mode["height"]) == tuple(self.mode)
-
-    @staticmethod
-    def _stop(proc):
-        with contextlib.suppress(ProcessLookupError):
-            os.killpg(proc.pid, signal.SIGTERM)
-        if wait_exit(proc, 10) is None:
-            with contextlib.suppress(ProcessLookupError):
-                os.killpg(proc.pid, signal.SIGKILL)
 
     def _log_text(self):
         with open(self.log) as f:

@@ -18,16 +18,13 @@ press that follows a pointer jumping into an XWayland window in one move, and te
 that has just appeared of the pointer up to about 0.7 s late, so that a click before then
 reaches no client. Both are the compositor's ways (they happen to a plain X window too); the
 pointer waits for what the compositor reports, never for a fixed time."""
-import contextlib
 import math
 import os
 import re
-import signal
 import subprocess
-import tempfile
 import threading
 
-from xsession import Display, XServer, check, poll, program_env, wait_exit, wait_for
+from xsession import Display, NestedSession, XServer, check, poll, program_env, stop_group, wait_exit, wait_for
 
 SOCKET = "wayland-quenmark"
 CONFIG = """[core]
@@ -167,7 +164,7 @@ class Pointer:
         return self.display.xdotool(*args, **options)
 
 
-class Weston:
+class Weston(NestedSession):
     """Weston on a fresh Xvfb server while the with-block runs; output_size is the output's size
     in its own (logical) units, by default room for the demo's framed window at its designed
     place, and scale its integer scale. With xwayland, .xwayland is the X server Weston starts
@@ -178,25 +175,10 @@ class Weston:
         self.xwayland = None
         self.pointer = None
 
-    def __enter__(self):
-        self._stack = contextlib.ExitStack()
-        try:
-            self._start()
-        except BaseException:
-            self._stack.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stack.close()
-        return False
-
     def _start(self):
         width, height = self.output_size
         self.display = self._stack.enter_context(Display(size=(width * self.scale, height * self.scale)))
-        home = self._stack.enter_context(tempfile.TemporaryDirectory())
-        self.runtime = os.path.join(home, "runtime")
-        os.mkdir(self.runtime, 0o700)
+        home = self.new_home()
         config, self.log = os.path.join(home, "weston.ini"), os.path.join(home, "weston.log")
         with open(config, "w") as f:
             f.write(CONFIG)
@@ -209,7 +191,7 @@ class Weston:
         # A session of its own, so that the clients Weston starts end with it.
         proc = subprocess.Popen(command, env=dict(env, HOME=home, XDG_RUNTIME_DIR=self.runtime),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        self._stack.callback(self._stop, proc)
+        self._stack.callback(stop_group, proc)
         wait_for(lambda: self._ready(proc), "Weston did not start its desktop shell", timeout=30)
         if self.with_xwayland:
             name = wait_for(lambda: self._xwayland_display(proc), "Weston started no XWayland", timeout=30)
@@ -225,14 +207,6 @@ class Weston:
         self.display.xdotool("mousemove", "0", "0")
         shell = wait_for(lambda: dump.pointer_events_since(mark), "the desktop shell was told of no pointer")
         self.pointer = Pointer(self.display, dump, set(shell))
-
-    @staticmethod
-    def _stop(proc):
-        with contextlib.suppress(ProcessLookupError):
-            os.killpg(proc.pid, signal.SIGTERM)
-        if wait_exit(proc, 10) is None:
-            with contextlib.suppress(ProcessLookupError):
-                os.killpg(proc.pid, signal.SIGKILL)
 
     def _log_text(self):
         try:

@@ -11,6 +11,7 @@ are started with this folder on PYTHONPATH."""
 import argparse
 import contextlib
 import os
+import signal
 import subprocess
 import tempfile
 import time
@@ -230,6 +231,45 @@ class Display(XServer):
             self.proc.wait(5)
         except subprocess.TimeoutExpired:
             self.proc.kill()
+
+
+class NestedSession:
+    """A desktop session (a compositor nested in a fresh Xvfb server, say) for the length of a
+    with-block. A subclass starts it in _start(), entering into self._stack whatever must end with
+    it; a start that fails ends what it had started. new_home() gives the session a home folder of
+    its own, with the private runtime folder (.runtime) Wayland programs keep their sockets in."""
+
+    def __enter__(self):
+        self._stack = contextlib.ExitStack()
+        try:
+            self._start()
+        except BaseException:
+            self._stack.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self._stack.close()
+        return False
+
+    def _start(self):
+        raise NotImplementedError
+
+    def new_home(self):
+        home = self._stack.enter_context(tempfile.TemporaryDirectory())
+        self.runtime = os.path.join(home, "runtime")
+        os.mkdir(self.runtime, 0o700)
+        return home
+
+
+def stop_group(proc):
+    """Ends proc, started as the leader of a session of its own (start_new_session), and every
+    process of its group: asked first, killed after 10 s."""
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(proc.pid, signal.SIGTERM)
+    if wait_exit(proc, 10) is None:
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(proc.pid, signal.SIGKILL)
 
 
 def send_close_request(d, window):
