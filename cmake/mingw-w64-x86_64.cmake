@@ -15,8 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs (and gtest's discovery) run under Wine.
-find_program(QUENMARK_WINE NAMES wine64 wine)
-if(QUENMARK_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUENMARK_WINE})
-endif()
+# Test programs run under Wine (cmake/wine-run), in a prefix inside the build folder unless
+# WINEPREFIX names another.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wineprefix)
