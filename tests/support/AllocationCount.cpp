@@ -2,12 +2,29 @@
 // library's array forms call these).
 #include "AllocationCount.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
 std::uint64_t g_allocations = 0;  // the benchmarks run on one thread
+
+// Aligned blocks carved out of malloc's, with the start of malloc's block kept just before the
+// aligned one, so that one free serves both forms: Windows' C library has no
+// std::aligned_alloc. alignment is a power of two.
+void* AlignedAllocate(std::size_t size, std::size_t alignment) {
+  void* const block = std::malloc(size + alignment + sizeof(void*));
+  if (!block) return nullptr;
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(block) + sizeof(void*);
+  void** const aligned = reinterpret_cast<void**>((first + alignment - 1) & ~std::uintptr_t{alignment - 1});
+  aligned[-1] = block;
+  return aligned;
+}
+
+void AlignedFree(void* p) {
+  if (p) std::free(static_cast<void**>(p)[-1]);
+}
 
 }  // namespace
 
@@ -30,9 +47,8 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 void* operator new(std::size_t size, std::align_val_t alignment) {
   ++g_allocations;
-  const auto a = static_cast<std::size_t>(alignment);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  if (void* p = AlignedAllocate(size, static_cast<std::size_t>(alignment))) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { AlignedFree(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { AlignedFree(p); }

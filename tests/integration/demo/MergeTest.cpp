@@ -2,74 +2,19 @@
 // background's rectangle, whatever covers it, and a failed save reports once and loses
 // nothing.
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "DemoHarness.h"
-#include "ExpectedScreen.h"
-#include "FileSizeLimit.h"
+#include "MergeScene.h"
 #include "base/FileMessages.h"
 #include "graphics/DeviceContext.h"
-#include "graphics/LiveCounts.h"
-#include "graphics/bmp/BmpDecoder.h"
 
 namespace {
 
 using backend::HeadlessBackend;
-using Bytes = std::vector<std::uint8_t>;
-
-std::uint32_t U32At(const Bytes& b, std::size_t at) {
-  return b.at(at) | (b.at(at + 1) << 8) | (b.at(at + 2) << 16) | (static_cast<std::uint32_t>(b.at(at + 3)) << 24);
-}
-std::uint16_t U16At(const Bytes& b, std::size_t at) {
-  return static_cast<std::uint16_t>(b.at(at) | (b.at(at + 1) << 8));
-}
-
-// Checks the layout of an uncompressed BMP file with a 40-byte information header and no
-// colour table, and gives its pixels.
-PixelBuffer PixelsOfMerge(const Bytes& file, int width, int height, int bits) {
-  EXPECT_EQ(file.size(), 54u + static_cast<std::size_t>((width * bits + 31) / 32 * 4) * height);
-  EXPECT_EQ(file.at(0), 'B');
-  EXPECT_EQ(file.at(1), 'M');
-  EXPECT_EQ(U32At(file, 2), file.size());
-  EXPECT_EQ(U32At(file, 10), 54u);
-  EXPECT_EQ(U32At(file, 14), 40u);
-  EXPECT_EQ(U32At(file, 18), static_cast<std::uint32_t>(width));
-  EXPECT_EQ(U32At(file, 22), static_cast<std::uint32_t>(height));  // bottom row first
-  EXPECT_EQ(U16At(file, 28), bits);
-  EXPECT_EQ(U32At(file, 30), 0u);
-  return DecodeBmp(file).pixels;
-}
-
-std::vector<std::string> Entries(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Background 300 x 200 at (195, 200), foreground 100 x 80 wrapped across its top-left corner.
-struct Scene {
-  DemoHarness demo;
-  Scene(int backW = 300, int backH = 200) {
-    demo.WritePictures(NumberedPicture(backW, backH, 1), NumberedPictureWithWhite(100, 80, 2));
-    demo.Start();
-  }
-  TRect Background() const { return LayerBounds(demo.Form().Image1); }
-  PixelBuffer ScreenUnderBackground() const { return demo.ScreenAt(Background()); }
-  Bytes Merge() {
-    demo.ClickMerge();
-    EXPECT_EQ(OutstandingScreenDCs(), 0);
-    return demo.ReadFile("merge.bmp").value_or(Bytes{});
-  }
-};
 
 TEST(Merge, TheFileHoldsTheScreenUnderTheBackgroundInTheDisplayDepth) {
   for (const int bits : {32, 24}) {
@@ -188,32 +133,25 @@ TEST(Merge, AFileThatCannotBeCreatedIsReportedOnceAndChangesNothing) {
   EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
 }
 
-// A save that fails half-way (a full disk), or a screen that cannot be read, keeps the
-// previous merge.bmp byte for byte and gives back the screen's device context.
-TEST(Merge, AFailedCaptureOrWriteKeepsThePreviousFile) {
-  for (const bool failRead : {false, true}) {
-    SCOPED_TRACE(failRead ? "screen read fails" : "write fails");
-    Scene s;
-    const Bytes old = s.Merge();
-    ASSERT_FALSE(old.empty());
-    s.demo.PlaceForeground(TPoint(150, 160), TPoint(50, 40));
-    if (failRead) {
-      s.demo.Desktop().FailNextScreenRead("Screen read failed");
-      s.demo.ClickMerge();
-    } else {
-      const FileSizeLimit full(old.size() / 2);
-      s.demo.ClickMerge();
-    }
-    const std::string message = failRead ? "Screen read failed." : std::string(file_messages::kWriteError) + ".";
-    EXPECT_EQ(s.demo.Desktop().ErrorBoxes(), (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", message}}));
-    EXPECT_EQ(OutstandingScreenDCs(), 0);
-    EXPECT_EQ(s.demo.ReadFile("merge.bmp"), old);
-    EXPECT_EQ(Entries(s.demo.Folder()), (std::vector<std::string>{"back.bmp", "fore.bmp", "merge.bmp"}));
+// A screen that cannot be read keeps the previous merge.bmp byte for byte and gives back the
+// screen's device context. (A write that fails is in posix/MergeWriteFaultTest.cpp, where a
+// full disk can be made.)
+TEST(Merge, AFailedCaptureKeepsThePreviousFile) {
+  Scene s;
+  const Bytes old = s.Merge();
+  ASSERT_FALSE(old.empty());
+  s.demo.PlaceForeground(TPoint(150, 160), TPoint(50, 40));
+  s.demo.Desktop().FailNextScreenRead("Screen read failed");
+  s.demo.ClickMerge();
+  EXPECT_EQ(s.demo.Desktop().ErrorBoxes(),
+            (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", "Screen read failed."}}));
+  EXPECT_EQ(OutstandingScreenDCs(), 0);
+  EXPECT_EQ(s.demo.ReadFile("merge.bmp"), old);
+  EXPECT_EQ(Entries(s.demo.Folder()), (std::vector<std::string>{"back.bmp", "fore.bmp", "merge.bmp"}));
 
-    s.demo.Desktop().ClearErrorBoxes();
-    EXPECT_TRUE(SamePicture(PixelsOfMerge(s.Merge(), 300, 200, 32), s.ScreenUnderBackground()));
-    EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
-  }
+  s.demo.Desktop().ClearErrorBoxes();
+  EXPECT_TRUE(SamePicture(PixelsOfMerge(s.Merge(), 300, 200, 32), s.ScreenUnderBackground()));
+  EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ inline std::size_t HeapBytesInUse() { return __sanitizer_get_current_allocated_b
 // True when the leak checker finds memory nothing points to any more.
 inline bool LeaksFound() { return __lsan_do_recoverable_leak_check() != 0; }
 #else
-#include <malloc.h>
-inline std::size_t HeapBytesInUse() { return mallinfo2().uordblks; }
+// What the C library's allocator has handed out and not yet taken back (posix/, windows/).
+std::size_t HeapBytesInUse();
 inline bool LeaksFound() { return false; }  // no checker in this build
 #endif

@@ -4,37 +4,18 @@
 // box, in order; the shutdown still releases every object and the exit code is 0 (a leak
 // found at exit would change it).
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "DemoHarness.h"
+#include "ProgramRun.h"
 #include "graphics/bmp/BmpEncoder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-ProgramResult RunProgramIn(const fs::path& folder) {
-  const std::string command = "cd '" + folder.string() + "' && '" RELIABILITY_PROBE "'";
-  ProgramResult run;
-  FILE* const pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 TEST(ProgramRun, EveryFailureIsOneBoxAndTheProgramEndsWithZero) {
   const std::vector<std::uint8_t> valid = EncodeBmp(NumberedPicture(60, 40, 1), 24);
@@ -65,7 +46,7 @@ TEST(ProgramRun, EveryFailureIsOneBoxAndTheProgramEndsWithZero) {
     folder.WriteFile("back.bmp", c.back);
     folder.WritePicture("fore.bmp", NumberedPicture(24, 16, 2));
     if (c.mergeIsAFolder) fs::create_directory(folder.Folder() / "merge.bmp");
-    const ProgramResult run = RunProgramIn(folder.Folder());
+    const ProgramRun run = RunProgram(RELIABILITY_PROBE, folder.Folder());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, std::string(c.boxes) + "live: 0 bitmaps, 0 canvases, 0 screen DCs\n");
     EXPECT_EQ(fs::is_regular_file(folder.Folder() / "merge.bmp"), !c.mergeIsAFolder);

@@ -1,21 +1,15 @@
 // The process entry: the exit code is WinMain's; what escapes WinMain is reported and the
 // program still ends normally.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "ProgramRun.h"
 
 namespace {
 
-int RunProbe(const std::string& probe) {
-  const std::string command = "QUENMARK_PROBE='" + probe + "' '" ENTRY_PROBE "'";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status)) << probe;
-  return WEXITSTATUS(status);
-}
+int RunProbe(const std::string& probe) { return RunProgram(ENTRY_PROBE, {}, "QUENMARK_PROBE", probe).exitCode; }
 
 TEST(EntryTest, ExitsWithWhatWinMainReturns) {
   EXPECT_EQ(RunProbe("return 0"), 0);
