@@ -8,16 +8,23 @@
 #include <functional>
 #include <string>
 
-// Writes size bytes to fileName: write(fd) must write exactly them, from the file's start,
-// or throw. A symbolic link is kept and the file it points to is replaced; a replaced file
-// keeps its permission bits (and its owner, where the process may give it away); a new
-// file gets the usual permissions left by the process's file mode mask.
+#include "base/NativeFile.h"
+
+// Writes size bytes to fileName (UTF-8): write(file) must write exactly them, from the
+// file's start, or throw. Devices and pipes are written in place.
 //
-// Where no file can be made beside the target (a folder the user may not write) but the
-// target itself may be written, it is written in place: the space is reserved first, so a
-// full disk or a file size limit stops the save before the previous contents are touched.
-// Devices and pipes are written in place too.
+// On POSIX systems a symbolic link is kept and the file it points to is replaced; a replaced
+// file keeps its permission bits (and its owner, where the process may give it away); a new
+// file gets the usual permissions left by the process's file mode mask. Where no file can be
+// made beside the target (a folder the user may not write) but the target itself may be
+// written, it is written in place: the space is reserved first, so a full disk or a file size
+// limit stops the save before the previous contents are touched.
+//
+// On Windows a replaced file keeps its attributes (hidden, archive, ...) and a new one gets
+// the folder's inherited security, as any new file there; a target that is read-only, or
+// that another program holds open without letting others write or delete it, cannot be
+// created, and nothing is written in place (see windows/FileSave.cpp).
 //
 // Raises EFCreateError "Cannot create file <fileName>" when the target cannot be written,
 // and EWriteError "Stream write error" when writing or flushing fails.
-void SaveFileSafely(const std::string& fileName, std::uint64_t size, const std::function<void(int fd)>& write);
+void SaveFileSafely(const std::string& fileName, std::uint64_t size, const std::function<void(NativeFile file)>& write);

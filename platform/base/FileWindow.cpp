@@ -4,8 +4,8 @@
 
 #include "base/FileIO.h"
 
-FileWindow::FileWindow(int fd, std::uint64_t size, std::size_t capacity)
-    : ByteWindow(size), fd_(fd), capacity_(capacity) {}
+FileWindow::FileWindow(NativeFile file, std::uint64_t size, std::size_t capacity)
+    : ByteWindow(size), file_(file), capacity_(capacity) {}
 
 std::span<const std::uint8_t> FileWindow::Get(std::uint64_t offset, std::size_t count) {
   count = Clip(offset, count);
@@ -28,6 +28,6 @@ std::span<const std::uint8_t> FileWindow::Get(std::uint64_t offset, std::size_t 
   start_ = offset;
   filled_ = kept;
   // Fewer bytes than wanted: the file has become shorter.
-  filled_ += ReadAllAt(fd_, std::span(buffer_.get() + filled_, wanted - filled_), start_ + filled_);
+  filled_ += ReadAllAt(file_, std::span(buffer_.get() + filled_, wanted - filled_), start_ + filled_);
   return {buffer_.get(), std::min(filled_, count)};
 }

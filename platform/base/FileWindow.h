@@ -1,25 +1,27 @@
 #pragma once
 // A window onto a regular file on disk: a buffer of about a MiB (no larger than the file)
-// refilled with pread as the reader moves on, grown only when one request is larger. A file that becomes shorter while
-// it is read shows fewer bytes, never a fault (it is not mapped into memory).
+// refilled with positioned reads (ReadAllAt) as the reader moves on, grown only when one
+// request is larger. A file that becomes shorter while it is read shows fewer bytes, never a
+// fault (it is not mapped into memory).
 
 #include <cstddef>
 #include <memory>
 
 #include "base/ByteWindow.h"
+#include "base/NativeFile.h"
 
 class FileWindow final : public ByteWindow {
  public:
   static constexpr std::size_t kDefaultCapacity = std::size_t{1} << 20;
 
-  // fd is an open regular file of size bytes; it is not closed here.
-  FileWindow(int fd, std::uint64_t size, std::size_t capacity = kDefaultCapacity);
+  // file is an open regular file of size bytes; it is not closed here.
+  FileWindow(NativeFile file, std::uint64_t size, std::size_t capacity = kDefaultCapacity);
 
   // Raises EReadError "Stream read error" when reading fails.
   std::span<const std::uint8_t> Get(std::uint64_t offset, std::size_t count) override;
 
  private:
-  int fd_;
+  NativeFile file_;
   std::size_t capacity_;
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t bufferSize_ = 0;

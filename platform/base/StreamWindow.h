@@ -16,7 +16,7 @@
 class StreamWindow final : public ByteWindow {
  public:
   // Reads the stream's next bytes into out (never empty): at least one, unless the stream has
-  // ended, when it gives 0. ReadSome on a file descriptor is one.
+  // ended, when it gives 0. ReadSome on an open file is one.
   using Source = std::function<std::size_t(std::span<std::uint8_t> out)>;
 
   // The buffer's first size; it doubles each time arriving bytes fill it, up to what the

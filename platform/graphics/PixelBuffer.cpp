@@ -1,37 +1,19 @@
 #include "graphics/PixelBuffer.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
 
-namespace {
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kCacheLine = 64;
-
-}  // namespace
+#include "graphics/PixelMemory.h"
 
 void FreeAlignedPixels::operator()(Pixel* p) const noexcept { ::operator delete(p, std::align_val_t(alignment)); }
 
 std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t count) {
-  std::size_t bytes = count * sizeof(Pixel);
-  std::size_t alignment = kCacheLine;
-  if (bytes >= kHugePage / 2) {
-    // Large pictures lie on huge-page boundaries and ask for huge pages: the kernel then
-    // maps fresh pixels 2 MiB at a time instead of 4 KiB, which makes first touching them
-    // (loading, composing a window's client area, the merge's capture) several times
-    // cheaper. From 1 MiB on, a huge page costs at most twice the memory and saves hundreds
-    // of page faults: the designed client area (690 x 601, 1.6 MiB) is one fault, not 405.
-    alignment = kHugePage;
-    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  }
-  void* const p = ::operator new(bytes, std::align_val_t(alignment));
-  if (alignment == kHugePage) ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint: failure is harmless
-  return std::unique_ptr<Pixel[], FreeAlignedPixels>(static_cast<Pixel*>(p), FreeAlignedPixels{alignment});
+  const PixelMemory memory = AllocatePixelMemory(count * sizeof(Pixel));
+  return std::unique_ptr<Pixel[], FreeAlignedPixels>(static_cast<Pixel*>(memory.pointer),
+                                                     FreeAlignedPixels{memory.alignment});
 }
 
 PixelBuffer::PixelBuffer(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {

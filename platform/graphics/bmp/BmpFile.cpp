@@ -4,17 +4,11 @@
 // never leaves a damaged or shortened file behind.
 #include "graphics/bmp/BmpFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <span>
 
 #include "base/Exception.h"
-#include "base/FileDescriptor.h"
 #include "base/FileIO.h"
-#include "base/FileMessages.h"
 #include "base/FileSave.h"
 #include "base/FileWindow.h"
 #include "base/StreamWindow.h"
@@ -23,25 +17,21 @@
 #include "graphics/bmp/BmpMessages.h"
 
 DecodedBmp LoadBmpFile(const std::string& fileName) {
-  const FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  struct stat st{};
-  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode))
-    throw EFOpenError(file_messages::CannotOpen(fileName));
-  if (S_ISREG(st.st_mode)) {
-    if (static_cast<std::uint64_t>(st.st_size) > static_cast<std::uint64_t>(kMaxBmpFileBytes))
-      throw EInvalidGraphic(bmp_messages::kTooLarge);
-    FileWindow window(fd.Get(), static_cast<std::uint64_t>(st.st_size));
+  const ReadableFile file = OpenForReading(fileName);
+  if (file.regular) {
+    if (file.size > static_cast<std::uint64_t>(kMaxBmpFileBytes)) throw EInvalidGraphic(bmp_messages::kTooLarge);
+    FileWindow window(file.handle.Get(), file.size);
     return DecodeBmp(window);
   }
-  StreamWindow stream([&fd](std::span<std::uint8_t> out) { return ReadSome(fd.Get(), out); });
+  StreamWindow stream([&file](std::span<std::uint8_t> out) { return ReadSome(file.handle.Get(), out); });
   return DecodeBmp(stream);
 }
 
-void WriteBmp(int fd, const BmpEncoder& encoder) {
-  StreamBmp(encoder, [fd](std::span<const std::uint8_t> bytes) { WriteAll(fd, bytes); });
+void WriteBmp(NativeFile file, const BmpEncoder& encoder) {
+  StreamBmp(encoder, [file](std::span<const std::uint8_t> bytes) { WriteAll(file, bytes); });
 }
 
 void SaveBmpFile(const std::string& fileName, const PixelBuffer& pixels, int bitsPerPixel) {
   const BmpEncoder encoder(pixels, bitsPerPixel);
-  SaveFileSafely(fileName, encoder.FileSize(), [&encoder](int fd) { WriteBmp(fd, encoder); });
+  SaveFileSafely(fileName, encoder.FileSize(), [&encoder](NativeFile file) { WriteBmp(file, encoder); });
 }

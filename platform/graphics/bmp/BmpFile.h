@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "base/NativeFile.h"
 #include "graphics/bmp/BmpDecoder.h"
 #include "graphics/bmp/BmpEncoder.h"
 
-// Reads and decodes a file, a regular file through a bounded window as its rows are decoded,
-// a pipe or a device as its bytes arrive; a missing or unreadable file raises EFOpenError
-// "Cannot open file <fileName>".
+// Reads and decodes a file (its name in UTF-8), a regular file through a bounded window as
+// its rows are decoded, a pipe or a device as its bytes arrive; a missing or unreadable file,
+// or a folder, raises EFOpenError "Cannot open file <fileName>".
 DecodedBmp LoadBmpFile(const std::string& fileName);
 
 // Writes the encoded picture to fileName, replacing it only once the whole file is written:
@@ -17,6 +18,6 @@ DecodedBmp LoadBmpFile(const std::string& fileName);
 // "Cannot create file <fileName>" or EWriteError "Stream write error".
 void SaveBmpFile(const std::string& fileName, const PixelBuffer& pixels, int bitsPerPixel);
 
-// Writes the encoder's whole file to fd, at its position; raises EWriteError "Stream write
+// Writes the encoder's whole file to file, at its position; raises EWriteError "Stream write
 // error" when writing stops short.
-void WriteBmp(int fd, const BmpEncoder& encoder);
+void WriteBmp(NativeFile file, const BmpEncoder& encoder);

@@ -1,109 +1,79 @@
-// Whole reads and writes: through a pipe that carries the bytes in small pieces they arrive
-// whole; the end of the file ends a read; a descriptor that cannot do the transfer raises
-// the file messages. A read of what has arrived gives it without waiting for more.
-#include <fcntl.h>
-#include <unistd.h>
-
+// Opening files for reading and reading them whole: a regular file tells its size and reads at
+// an offset without moving its position; whatever the file's or its folders' names (UTF-8 on
+// every system), it opens; a file that is missing or a folder cannot be opened, and the
+// message names it as it was given.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
-#include <future>
-#include <thread>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "FileContents.h"
 #include "ScratchFolder.h"
 #include "TestData.h"
 #include "base/Exception.h"
-#include "base/FileDescriptor.h"
 #include "base/FileIO.h"
 #include "base/FileMessages.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-TEST(FileIO, BytesCarriedInPiecesArriveWhole) {
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  FileDescriptor reader(ends[0]), writer(ends[1]);
-  const Bytes sent = NumberedBytes(1 << 20, 1);  // far more than a pipe holds
-  std::thread feeder([&] {
-    WriteAll(writer.Get(), sent);
-    writer = FileDescriptor();
-  });
-  Bytes got(sent.size() + 100);
-  const std::size_t n = ReadAll(reader.Get(), got);
-  feeder.join();
-  EXPECT_EQ(n, sent.size());
-  got.resize(n);
-  EXPECT_EQ(got, sent);
-}
+using namespace file_contents;
 
 TEST(FileIO, ReadAtAnOffsetLeavesThePositionAlone) {
   const ScratchFolder folder;
   const Bytes file = NumberedBytes(5000, 2);
-  {
-    const FileDescriptor out(::open((folder / "file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    WriteAll(out.Get(), file);
-  }
-  const FileDescriptor in(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(WriteBytes(folder.Path() / "file", file));
+  const ReadableFile in = OpenForReading(folder / "file");
+  EXPECT_TRUE(in.regular);
+  EXPECT_EQ(in.size, file.size());
   Bytes part(1000);
-  EXPECT_EQ(ReadAllAt(in.Get(), part, 4500), 500u);
+  EXPECT_EQ(ReadAllAt(in.handle.Get(), part, 4500), 500u);
   EXPECT_TRUE(std::equal(file.begin() + 4500, file.end(), part.begin()));
-  EXPECT_EQ(ReadAll(in.Get(), part), 1000u);
+  EXPECT_EQ(ReadAllAt(in.handle.Get(), part, 6000), 0u);  // past the end
+  EXPECT_EQ(ReadAll(in.handle.Get(), part), 1000u);
   EXPECT_TRUE(std::equal(part.begin(), part.end(), file.begin()));
 }
 
-TEST(FileIO, ReadSomeGivesWhatHasArrivedWithoutWaitingForMore) {
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  FileDescriptor reader(ends[0]), writer(ends[1]);
-  const Bytes sent = NumberedBytes(10, 3);
-  WriteAll(writer.Get(), sent);
-  // The writer stays open until the read is over, or for at most ten seconds: a read that
-  // waited for a full buffer would only end when it closes.
-  std::promise<void> readOver;
-  std::atomic<bool> closed = false;
-  std::thread holder([&, over = readOver.get_future()] {
-    over.wait_for(std::chrono::seconds(10));
-    closed = true;
-    writer = FileDescriptor();
-  });
-  Bytes got(100);
-  const std::size_t n = ReadSome(reader.Get(), got);
-  const bool closedFirst = closed;
-  readOver.set_value();
-  holder.join();
-  EXPECT_FALSE(closedFirst);
-  ASSERT_EQ(n, sent.size());
-  EXPECT_TRUE(std::equal(sent.begin(), sent.end(), got.begin()));
-  EXPECT_EQ(ReadSome(reader.Get(), got), 0u);  // the end, now that the writer is gone
+TEST(FileIO, FilesOpenWhateverTheirNames) {
+  // Latin letters with accents, a character in no code page of Western Europe, Chinese, a
+  // character outside the Basic Multilingual Plane (two UTF-16 units), spaces and dots.
+  const char* const names[] = {
+      "plain.bmp",
+      "Dossier d\u2019\u00e9t\u00e9/fond \u00e9cran.bmp",
+      "\u0420\u0438\u0441\u0443\u043d\u043a\u0438/\u2603 snow.bmp",
+      "\u56fe\u7247/\u80cc\u666f.bmp",
+      "\U0001F5BC frames/\U0001F600.bmp",
+      "a.b c/.d e..bmp",
+  };
+  const ScratchFolder folder;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path path = PathFromUtf8(folder / name);
+    std::filesystem::create_directories(path.parent_path());
+    const Bytes bytes = NumberedBytes(300, static_cast<std::uint32_t>(std::string(name).size()));
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    const ReadableFile in = OpenForReading(folder / name);
+    EXPECT_TRUE(in.regular);
+    Bytes got(bytes.size() + 1);
+    got.resize(ReadAll(in.handle.Get(), got));
+    EXPECT_EQ(got, bytes);
+  }
 }
 
-TEST(FileIO, FailuresRaiseTheFileMessages) {
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  const FileDescriptor reader(ends[0]), writer(ends[1]);
-  Bytes buffer(10);
-  try {
-    ReadAll(writer.Get(), buffer);
-    ADD_FAILURE() << "read from the pipe's writing end";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), file_messages::kReadError);
-  }
-  try {
-    ReadSome(writer.Get(), buffer);
-    ADD_FAILURE() << "read some from the pipe's writing end";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), file_messages::kReadError);
-  }
-  try {
-    WriteAll(reader.Get(), buffer);
-    ADD_FAILURE() << "wrote to the pipe's reading end";
-  } catch (const EWriteError& e) {
-    EXPECT_EQ(e.Message(), file_messages::kWriteError);
+TEST(FileIO, WhatCannotBeOpenedIsNamedAsGiven) {
+  const ScratchFolder folder;
+  std::filesystem::create_directory(folder.Path() / "folder.bmp");
+  ASSERT_TRUE(WriteBytes(folder.Path() / "file", {1, 2, 3}));
+  for (const std::string& name : {folder / "missing.bmp", folder / "folder.bmp", folder / "no such folder/x.bmp",
+                                  folder / "file/x.bmp", folder / "\u00e9t\u00e9.bmp", std::string()}) {
+    try {
+      OpenForReading(name);
+      ADD_FAILURE() << "opened " << name;
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), file_messages::CannotOpen(name));
+    }
   }
 }
 

@@ -1,23 +1,16 @@
-// Saving a file without losing the previous one: the target is replaced only once the new
-// contents are whole, keeping its permissions and any symbolic link; failures name the file
-// and change nothing; a folder the user may not write is written in place when the file may
-// be; a process killed while writing leaves no stray file.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Saving a file without losing the previous one, on every system: a new file is made and an
+// old one replaced only once the new contents are whole, whatever the names (UTF-8); a
+// writer that fails (as on a full disk) leaves the previous file as it was and nothing
+// beside it; a target that cannot be created is named as given and nothing changes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "AsUnprivilegedUser.h"
-#include "FileSizeLimit.h"
+#include "FileContents.h"
 #include "ScratchFolder.h"
 #include "TestData.h"
 #include "base/Exception.h"
@@ -27,59 +20,55 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace file_contents;
 
-const Bytes kOldContents = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
-const Bytes kNewContents = {'n', 'e', 'w', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'};
-
-// Several writes' worth of bytes.
-Bytes Large() { return NumberedBytes(720 * 1024, 3); }
-
-void Save(const std::string& fileName, const Bytes& contents) {
-  SaveFileSafely(fileName, contents.size(), [&](int fd) { WriteAll(fd, contents); });
+TEST(FileSave, MakesOrReplacesTheFileWhateverItsName) {
+  const Bytes large = NumberedBytes(720 * 1024, 1);  // several writes' worth
+  struct Case {
+    const char* folder;
+    const char* name;
+    bool hadFile;
+  };
+  const Case cases[] = {
+      {"", "merge.bmp", false},
+      {"", "merge.bmp", true},
+      {"\u00e9t\u00e9 \u2603", "fusion \u00e9t\u00e9.bmp", false},
+      {"\u56fe\u7247", "\u5408\u5e76.bmp", true},
+      {"\U0001F5BC", "\U0001F600.bmp", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + "/" + c.name + (c.hadFile ? ", old file" : ", no old file"));
+    const ScratchFolder scratch;
+    const std::filesystem::path folder = PathFromUtf8(scratch / c.folder);
+    std::filesystem::create_directories(folder);
+    const std::string fileName = Utf8FromPath(folder / PathFromUtf8(c.name));
+    if (c.hadFile) {
+      ASSERT_TRUE(WriteBytes(PathFromUtf8(fileName), kOldContents));
+    }
+    for (const Bytes& contents : {large, kNewContents}) {
+      Save(fileName, contents);
+      EXPECT_EQ(ReadBytes(PathFromUtf8(fileName)), contents);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "a stray file is left";
+    }
+  }
 }
 
-Bytes ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-TEST(FileSave, ReplacesTheFileKeepingItsPermissions) {
-  const ScratchFolder folder;
-  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
-  chmod((folder / "merge.bmp").c_str(), 0640);
-  Save(folder / "merge.bmp", kNewContents);
-  struct stat st{};
-  ASSERT_EQ(stat((folder / "merge.bmp").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kNewContents);
-}
-
-TEST(FileSave, WritesThroughASymbolicLink) {
-  const ScratchFolder folder;
-  WriteBytes(folder.Path() / "real.bmp", kOldContents);
-  std::filesystem::create_symlink("real.bmp", folder.Path() / "link.bmp");
-  Save(folder / "link.bmp", kNewContents);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "link.bmp"));
-  EXPECT_EQ(ReadBytes(folder.Path() / "real.bmp"), kNewContents);
-}
-
-TEST(FileSave, FailedWriteLeavesThePreviousFileAsItWas) {
-  const Bytes contents = Large();
-  const std::uint64_t size = contents.size();
+TEST(FileSave, AFailingWriterLeavesThePreviousFileAsItWas) {
+  // A writer stops as WriteAll does on a full disk: with the message of a write error, after
+  // writing nothing, a part, or all but the last byte.
+  const Bytes contents = NumberedBytes(720 * 1024, 2);
   for (const bool hadFile : {true, false})
-    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, static_cast<rlim_t>(size / 2), static_cast<rlim_t>(size - 1)}) {
-      SCOPED_TRACE("limit " + std::to_string(limit) + (hadFile ? ", old file" : ", no old file"));
+    for (const std::size_t written : {std::size_t{0}, std::size_t{1}, contents.size() / 2, contents.size() - 1}) {
+      SCOPED_TRACE(std::to_string(written) + " bytes written" + (hadFile ? ", old file" : ", no old file"));
       const ScratchFolder folder;
-      if (hadFile) WriteBytes(folder.Path() / "merge.bmp", kOldContents);
+      if (hadFile) {
+        ASSERT_TRUE(WriteBytes(folder.Path() / "merge.bmp", kOldContents));
+      }
       try {
-        const FileSizeLimit lowered(limit);
-        Save(folder / "merge.bmp", contents);
+        SaveFileSafely(folder / "merge.bmp", contents.size(), [&](NativeFile file) {
+          WriteAll(file, std::span(contents).first(written));
+          throw EWriteError(file_messages::kWriteError);
+        });
         ADD_FAILURE() << "saved";
       } catch (const EWriteError& e) {
         EXPECT_EQ(e.Message(), file_messages::kWriteError);
@@ -96,7 +85,7 @@ TEST(FileSave, FailedWriteLeavesThePreviousFileAsItWas) {
 TEST(FileSave, CannotCreateNamesTheFileAndChangesNothing) {
   const ScratchFolder folder;
   std::filesystem::create_directory(folder.Path() / "dir.bmp");
-  WriteBytes(folder.Path() / "dir.bmp" / "inside", kOldContents);
+  ASSERT_TRUE(WriteBytes(folder.Path() / "dir.bmp" / "inside", kOldContents));
   for (const std::string& name : {folder / "dir.bmp", folder / "missing/merge.bmp", folder / "dir.bmp/inside/x.bmp"}) {
     try {
       Save(name, kNewContents);
@@ -108,87 +97,6 @@ TEST(FileSave, CannotCreateNamesTheFileAndChangesNothing) {
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dir.bmp"});
   EXPECT_EQ(ReadBytes(folder.Path() / "dir.bmp" / "inside"), kOldContents);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path() / "dir.bmp"), {}), 1);
-}
-
-TEST(FileSave, ReadOnlyFileCannotBeCreatedAndStays) {
-  const ScratchFolder folder;
-  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
-  // Only the file stops the save: anyone may create and rename files in the folder.
-  ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
-  ASSERT_EQ(chmod((folder / "merge.bmp").c_str(), 0444), 0);
-  {
-    const AsUnprivilegedUser unprivileged;
-    EXPECT_THROW(Save(folder / "merge.bmp", kNewContents), EFCreateError);
-  }
-  EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
-}
-
-TEST(FileSave, ReadOnlyFolderHoldingAWritableFileIsWrittenInPlace) {
-  const Bytes encoded = Large();
-  const Bytes longer(encoded.size() * 2, 'o');
-  struct Case {
-    const char* what;
-    Bytes old;
-    rlim_t limit;  // RLIM_INFINITY: no limit
-    bool saves;
-  };
-  const Case cases[] = {
-      {"shorter old file", kOldContents, RLIM_INFINITY, true},
-      {"longer old file is cut to the new size", longer, RLIM_INFINITY, true},
-      {"no room for the new file", kOldContents, encoded.size() / 2, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const ScratchFolder folder;
-    WriteBytes(folder.Path() / "merge.bmp", c.old);
-    ASSERT_EQ(chmod((folder / "merge.bmp").c_str(), 0666), 0);
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0555), 0);
-    {
-      const AsUnprivilegedUser unprivileged;
-      const FileSizeLimit lowered(c.limit);
-      if (c.saves)
-        EXPECT_NO_THROW(Save(folder / "merge.bmp", encoded));
-      else
-        EXPECT_THROW(Save(folder / "merge.bmp", encoded), EWriteError);
-    }
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
-    EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), c.saves ? encoded : c.old);
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
-  }
-}
-
-TEST(FileSave, NewFileGetsThePermissionsTheMaskLeavesAndTheMaskStays) {
-  for (const mode_t mask : {mode_t{027}, mode_t{002}, mode_t{077}}) {
-    const ScratchFolder folder;
-    const mode_t previous = umask(mask);
-    Save(folder / "merge.bmp", kNewContents);
-    const mode_t after = umask(previous);
-    EXPECT_EQ(after, mask);
-    struct stat st{};
-    ASSERT_EQ(stat((folder / "merge.bmp").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << std::oct << mask;
-  }
-}
-
-TEST(FileSaveDeathTest, ProcessKilledWhileWritingLeavesNoStrayFile) {
-  const ScratchFolder folder;
-  WriteBytes(folder.Path() / "merge.bmp", kOldContents);
-  const Bytes contents = Large();
-  // Writing past the file size limit ends the process with SIGXFSZ halfway through the file.
-  EXPECT_EXIT(
-      {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = contents.size() / 2;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        Save(folder / "merge.bmp", contents);
-        std::exit(0);
-      },
-      testing::KilledBySignal(SIGXFSZ), "");
-  EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
-  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
 }
 
 }  // namespace

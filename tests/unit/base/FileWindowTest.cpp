@@ -1,9 +1,6 @@
 // Reading a file through a window that is refilled as the reader moves on: whatever the
 // window's size and the reader's steps, it shows the file's bytes; a file that has become
 // shorter since it was opened shows fewer of them; past the size it was opened with, none.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +10,7 @@
 
 #include "ScratchFolder.h"
 #include "TestData.h"
-#include "base/FileDescriptor.h"
+#include "base/FileIO.h"
 #include "base/FileWindow.h"
 
 namespace {
@@ -46,11 +43,11 @@ TEST(FileWindow, ShowsTheFileWhateverTheWindowAndTheSteps) {
   const ScratchFolder folder;
   const Bytes file = NumberedBytes(70'000, 1);
   Write(folder / "file", file);
-  const FileDescriptor fd(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
+  const ReadableFile in = OpenForReading(folder / "file");
   for (const std::size_t capacity : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, FileWindow::kDefaultCapacity})
     for (const auto& steps : {std::vector<std::size_t>{1}, {3, 500, 1}, {9000}, {100'000}}) {
       SCOPED_TRACE("window " + std::to_string(capacity) + ", first step " + std::to_string(steps[0]));
-      FileWindow window(fd.Get(), file.size(), capacity);
+      FileWindow window(in.handle.Get(), file.size(), capacity);
       EXPECT_EQ(ReadThrough(window, steps, 2), file);
       EXPECT_TRUE(window.Get(file.size(), 10).empty());
     }
@@ -60,8 +57,8 @@ TEST(FileWindow, AFileShorterThanWhenOpenedShowsFewerBytes) {
   const ScratchFolder folder;
   const Bytes file = NumberedBytes(10'000, 2);
   Write(folder / "file", Bytes(file.begin(), file.begin() + 6000));
-  const FileDescriptor fd(::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC));
-  FileWindow window(fd.Get(), file.size(), 4096);
+  const ReadableFile in = OpenForReading(folder / "file");
+  FileWindow window(in.handle.Get(), file.size(), 4096);
   EXPECT_EQ(window.Get(0, 100).size(), 100u);
   const std::span<const std::uint8_t> tail = window.Get(5000, 5000);
   EXPECT_EQ(Bytes(tail.begin(), tail.end()), Bytes(file.begin() + 5000, file.begin() + 6000));

@@ -1,14 +1,11 @@
 // Decoding a BMP file on disk through a window that is refilled as the reader moves on: every
 // kind of file decodes to the same pixels as from memory, however the refills fall, and a
 // file that has become shorter since it was opened gives the reader's error.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "BmpFixtures.h"
 #include "base/Exception.h"
-#include "base/FileDescriptor.h"
+#include "base/FileIO.h"
 #include "base/FileMessages.h"
 #include "base/FileWindow.h"
 #include "graphics/bmp/BmpDecoder.h"
@@ -49,8 +46,8 @@ std::vector<Sample> Samples() {
 DecodedBmp DecodeFromDisk(const Bytes& file, std::size_t stored, std::size_t capacity) {
   const ScratchFolder folder;
   WriteBytes(folder.Path() / "picture.bmp", Bytes(file.begin(), file.begin() + static_cast<long>(stored)));
-  const FileDescriptor fd(::open((folder / "picture.bmp").c_str(), O_RDONLY | O_CLOEXEC));
-  FileWindow window(fd.Get(), file.size(), capacity);
+  const ReadableFile in = OpenForReading(folder / "picture.bmp");
+  FileWindow window(in.handle.Get(), file.size(), capacity);
   return DecodeBmp(window);
 }
 

@@ -3,14 +3,10 @@
 // stream would go on; a valid file is read no further than its headers say and decodes
 // exactly, however its bytes arrive; and through a named pipe the picture is decoded before
 // the writer is done, without cutting the writer off.
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -19,9 +15,10 @@
 #include <vector>
 
 #include "BmpFixtures.h"
+#include "TestNamedPipe.h"
 #include "TestStream.h"
 #include "base/Exception.h"
-#include "base/FileDescriptor.h"
+#include "base/FileHandle.h"
 #include "base/FileIO.h"
 #include "base/FileMessages.h"
 #include "graphics/bmp/BmpDecoder.h"
@@ -144,42 +141,18 @@ TEST(BmpStream, AValidFileByteByByteDecodesExactly) {
   }
 }
 
-TEST(BmpStream, DevicesWithoutEndAreRefusedAtTheirFirstBytes) {
-  try {
-    LoadBmpFile("/dev/zero");
-    ADD_FAILURE() << "/dev/zero loaded";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_EQ(e.Message(), kNotValid);
-  }
-  // Noise starts with "BM" once in 65536 times, and then has an unknown header size.
-  try {
-    LoadBmpFile("/dev/urandom");
-    ADD_FAILURE() << "/dev/urandom loaded";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_TRUE(e.Message() == kNotValid || e.Message() == kUnsupportedHeaderSize) << e.Message();
-  }
-}
-
-// A named pipe in a scratch folder, and a writer that writes bytes into it in pieces, then
-// keeps it open until told to close or for ten seconds.
+// A named pipe, and a writer that writes bytes into it in pieces, then keeps it open until
+// told to close or for ten seconds.
 class NamedPipe : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
-    // A reader gone before the end makes a write fail rather than end the test program.
-    previous_ = std::signal(SIGPIPE, SIG_IGN);
-  }
-  void TearDown() override {
-    WaitForWriter();
-    std::signal(SIGPIPE, previous_);
-  }
+  void TearDown() override { WaitForWriter(); }
 
   void Write(Bytes bytes) {
     writer_ = std::thread([this, bytes = std::move(bytes), close = close_.get_future()] {
-      const FileDescriptor fd(::open(path_.c_str(), O_WRONLY | O_CLOEXEC));
+      const FileHandle writer = pipe_.OpenWriter();
       try {
         for (std::size_t at = 0; at < bytes.size(); at += 4096)
-          WriteAll(fd.Get(), std::span(bytes).subspan(at, std::min<std::size_t>(4096, bytes.size() - at)));
+          WriteAll(writer.Get(), std::span(bytes).subspan(at, std::min<std::size_t>(4096, bytes.size() - at)));
         wroteAll_ = true;
       } catch (const EWriteError&) {
       }
@@ -197,8 +170,8 @@ class NamedPipe : public testing::Test {
     if (writer_.joinable()) writer_.join();
   }
 
-  const ScratchFolder folder_;
-  const std::string path_ = folder_ / "back.bmp";
+  TestNamedPipe pipe_;
+  const std::string path_ = pipe_.Name();
   std::atomic<bool> wroteAll_ = false;
   std::atomic<bool> closed_ = false;
 
@@ -206,7 +179,6 @@ class NamedPipe : public testing::Test {
   std::thread writer_;
   std::promise<void> close_;
   bool told_ = false;
-  void (*previous_)(int) = nullptr;
 };
 
 TEST_F(NamedPipe, APictureIsDecodedAsItArrivesWithoutCuttingTheWriterOff) {

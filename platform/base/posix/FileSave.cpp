@@ -1,6 +1,6 @@
-// Saving a file without losing the previous one: an unnamed file beside the target (or a
-// hidden temporary one), flushed, then named and renamed over the target; in place only
-// where nothing can be made beside it.
+// Saving a file without losing the previous one on POSIX systems: an unnamed file beside the
+// target (or a hidden temporary one), flushed, then named and renamed over the target; in
+// place only where nothing can be made beside it.
 #include "base/FileSave.h"
 
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 
 #include "base/Exception.h"
 #include "base/FileDescriptor.h"
-#include "base/FileIO.h"
 #include "base/FileMessages.h"
+#include "base/posix/RetryInterrupted.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ class ReplacementFile {
   }
 
   bool valid() const { return fd_.Valid(); }
-  int fd() const { return fd_.Get(); }
+  NativeFile fd() const { return fd_.Get(); }
 
   // Flushes the contents to the disk, gives an unnamed file its hidden name now that it is
   // complete, and closes it; false when flushing or closing fails (a write error).
@@ -129,7 +129,7 @@ class ReplacementFile {
 
 // Writes a regular file in place. The whole size is reserved before anything is written, so
 // a full disk or a size limit fails while the old contents are still whole.
-void WriteInPlace(FileDescriptor fd, std::uint64_t size, const std::function<void(int)>& write) {
+void WriteInPlace(FileDescriptor fd, std::uint64_t size, const std::function<void(NativeFile)>& write) {
   if (size > 0) {
     const int result = RetryInterrupted([&] { return ::fallocate(fd.Get(), 0, 0, static_cast<off_t>(size)); });
     if (result != 0 && errno != EOPNOTSUPP) ThrowWriteError();
@@ -140,7 +140,8 @@ void WriteInPlace(FileDescriptor fd, std::uint64_t size, const std::function<voi
 
 }  // namespace
 
-void SaveFileSafely(const std::string& fileName, std::uint64_t size, const std::function<void(int fd)>& write) {
+void SaveFileSafely(const std::string& fileName, std::uint64_t size,
+                    const std::function<void(NativeFile file)>& write) {
   const std::string target = ResolveLink(fileName);
   struct stat existing{};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
