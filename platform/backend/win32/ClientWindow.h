@@ -1,0 +1,38 @@
+#pragma once
+// A window of this backend as the class library sees it: the native window, the client image
+// it paints from, and the listener its events go to, translated into the Backend's terms.
+
+#include "backend/Backend.h"
+#include "backend/win32/NativeWindow.h"
+#include "graphics/PixelBuffer.h"
+
+namespace backend::win32 {
+
+class MessageLoop;
+class Win32Backend;
+
+class ClientWindow final : private WindowEvents {
+ public:
+  // dpi: the density the window's layout is made for.
+  ClientWindow(Win32Backend& backend, const WindowSpec& spec, WindowListener* listener, int dpi, MessageLoop& loop);
+
+  NativeWindow& Native() { return native_; }
+  const NativeWindow& Native() const { return native_; }
+  WindowListener* Listener() const { return listener_; }
+
+  // Takes the dirty part of the finished image and puts it on the screen now.
+  void Present(const PixelBuffer& client, const DirtyRegion& dirty);
+
+ private:
+  void Mouse(const NativeMouse& mouse) override;
+  void ButtonClicked(NativeHandle button) override;
+  void CloseRequested() override;
+  void DpiChanged(int dpi) override;
+
+  Win32Backend& backend_;
+  WindowListener* const listener_;
+  PixelBuffer image_;  // what the native window paints from: declared first, destroyed last
+  NativeWindow native_;
+};
+
+}  // namespace backend::win32
