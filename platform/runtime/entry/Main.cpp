@@ -11,9 +11,10 @@
 #include "base/Exception.h"
 #include "runtime/Application.h"
 #include "runtime/WinMain.h"
+#include "runtime/entry/ProgramTitle.h"
 
 int main(int argc, char** argv) {
-  const std::string program = TitleFromExecutablePath(argc > 0 && argv[0] ? argv[0] : "");
+  const std::string program = ProgramTitle(argc, argv);
   std::unique_ptr<backend::Backend> windowSystem;
   try {
     windowSystem = backend::CreateBackend(argc, argv);
