@@ -139,7 +139,10 @@ void SaveFileSafely(const std::string& fileName, std::uint64_t /*size*/,
       return;
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(writable.Get(), &info)) ThrowCannotCreate(fileName);
+    // Windows refuses to open a read-only file for writing, or to replace it, for anyone; a
+    // system that lets a privileged user through (Wine run by root) is held to that here.
+    if (!::GetFileInformationByHandle(writable.Get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+      ThrowCannotCreate(fileName);
     if ((info.dwFileAttributes & kKeptAttributes) != 0) attributes = info.dwFileAttributes & kKeptAttributes;
     writable = FileHandle();
   }

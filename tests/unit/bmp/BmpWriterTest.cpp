@@ -142,4 +142,19 @@ TEST(BmpSave, EmptyPictureLeavesAZeroByteFile) {
   EXPECT_EQ(std::filesystem::file_size(folder.Path() / "merge.bmp"), 0u);
 }
 
+TEST(BmpSave, SavesAndLoadsWhateverTheFolderAndFileNames) {
+  // UTF-8 names: accented Latin, Cyrillic with a snowman, Chinese, and a character outside the
+  // Basic Multilingual Plane (two UTF-16 units on Windows).
+  const char* const names[] = {"\u00e9t\u00e9/fusion \u00e9t\u00e9.bmp", "\u0420\u0438\u0441/\u2603.bmp",
+                               "\u56fe\u7247/\u5408\u5e76.bmp", "\U0001F5BC/\U0001F600.bmp"};
+  const ScratchFolder folder;
+  const PixelBuffer picture = NumberedPicture(37, 23, 9);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    std::filesystem::create_directories(PathFromUtf8(folder / name).parent_path());
+    SaveBmpFile(folder / name, picture, 24);
+    ExpectSamePixels(LoadBmpFile(folder / name).pixels, picture);
+  }
+}
+
 }  // namespace
