@@ -31,7 +31,7 @@ class ClientWindow final : private WindowEvents {
 
   Win32Backend& backend_;
   WindowListener* const listener_;
-  PixelBuffer image_;  // what the native window paints from: declared first, destroyed last
+  PixelBuffer image_;  // what native_ paints from: declared before it, so destroyed after it
   NativeWindow native_;
 };
 
