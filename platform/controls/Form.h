@@ -74,6 +74,8 @@ class TForm : public TComponent, private backend::WindowListener {
   // bsSizeable and bsSizeToolWin give a resizable frame, the others a fixed one.
   Property<TForm, TFormBorderStyle, &TForm::GetBorderStyle, &TForm::SetBorderStyle> BorderStyle{this};
   Property<TForm, TBorderIcons, &TForm::GetBorderIcons, &TForm::SetBorderIcons> BorderIcons{this};
+  // What shows where no control paints. clNone gives the form no colour of its own: the
+  // client area is black there, as a window's that nothing has painted.
   Property<TForm, TColor, &TForm::GetColor, &TForm::SetColor> Color{this};
   ReadOnlyProperty<TForm, TFont*, &TForm::GetFont> Font{this};
   // The client area is always composed off-screen; the flag is kept for code that sets it.

@@ -28,7 +28,9 @@ void TForm::Update() {
 }
 
 void TForm::FillBackground(const TRect& area) {
-  const Pixel colour = PixelFromColor(ColorToRGB(color_));
+  // Under a form of no colour (clNone) the client image is still set, black, so that no
+  // earlier frame shows through.
+  const Pixel colour = PixelToPaint(color_).value_or(PixelFromColor(clBlack));
   // Where the lowest control in the area paints opaquely, the colour would be painted over:
   // only the bands of the area around that part are filled.
   TRect hole;

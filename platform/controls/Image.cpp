@@ -1,6 +1,7 @@
 #include "controls/Image.h"
 
 #include <algorithm>
+#include <optional>
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner), picture_(std::make_unique<TPicture>()) {
   SetBounds(0, 0, 105, 105);
@@ -58,7 +59,8 @@ bool TImage::ShowsKnownPixels(const TBitmap& bitmap, bool oneToOne, TRect& part)
   // drawn into since its last whole fill can.
   constexpr Pixel kRgb = 0x00FFFFFFu;
   const KnownFill& known = bitmap.Known();
-  if (!known.Value() || (*known.Value() & kRgb) != (bitmap.TransparentPixel() & kRgb)) return true;
+  const std::optional<Pixel> key = bitmap.TransparentPixel();
+  if (!known.Value() || !key || (*known.Value() & kRgb) != (*key & kRgb)) return true;
   const TRect drawnPart = known.DrawnPart();
   if (drawnPart.IsEmpty()) return false;
   if (!oneToOne) return true;  // scaled, the drawn part lands elsewhere: all of it is drawn
@@ -91,8 +93,10 @@ void TImage::Paint(PixelBuffer& target, const TRect& clip) {
   if (transparent_ && !ShowsKnownPixels(*bitmap, source == &pixels, part)) return;
   const TRect sourceRect(part.Left - left, part.Top - top, part.Right - left, part.Bottom - top);
   const TPoint origin(part.Left, part.Top);
-  if (transparent_)
-    CopyPixelsTransparent(target, origin, *source, sourceRect, bitmap->TransparentPixel());
+  // A transparent picture whose transparent colour is clNone leaves out no pixel.
+  const std::optional<Pixel> key = transparent_ ? bitmap->TransparentPixel() : std::nullopt;
+  if (key)
+    CopyPixelsTransparent(target, origin, *source, sourceRect, *key);
   else
     CopyPixels(target, origin, *source, sourceRect);
 }

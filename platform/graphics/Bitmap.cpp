@@ -121,7 +121,7 @@ void TBitmap::Modified() {
   if (OnChange) OnChange();
 }
 
-Pixel TBitmap::TransparentPixel() const { return PixelFromColor(ColorToRGB(GetTransparentColor())); }
+std::optional<Pixel> TBitmap::TransparentPixel() const { return PixelToPaint(GetTransparentColor()); }
 
 int TBitmap::SaveBitsPerPixel() const {
   switch (pixelFormat_) {

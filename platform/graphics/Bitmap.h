@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Object.h"
@@ -105,8 +106,9 @@ class TBitmap : public TObject, public PixelSurface {
   PixelWriter WritePixels() { return PixelWriter(*this); }
   // What is known of the pixels without reading them.
   const KnownFill& Known() const { return known_; }
-  // The pixel value left out when drawn transparently.
-  Pixel TransparentPixel() const;
+  // The pixel value left out when drawn transparently; none when TransparentColor is clNone,
+  // which leaves out no colour: the picture is drawn whole.
+  std::optional<Pixel> TransparentPixel() const;
   // The bits per pixel SaveToFile writes.
   int SaveBitsPerPixel() const;
 

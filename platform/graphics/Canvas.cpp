@@ -21,7 +21,7 @@ void TCanvas::Changed() {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-  if (brush_->Style == bsClear) return;
+  if (brush_->Style == bsClear || brush_->Color == clNone) return;
   ::FillRect(Handle, rect, brush_->Color);
   Changed();
 }

@@ -53,7 +53,7 @@ class TCanvas : public TObject {
   Property<TCanvas, HDC, &TCanvas::GetHandleProp, &TCanvas::SetHandleProp> Handle{this};
   Property<TCanvas, TCopyMode, &TCanvas::GetCopyMode, &TCanvas::SetCopyMode> CopyMode{this};
 
-  // Fills rect with the brush (nothing with a clear brush).
+  // Fills rect with the brush (nothing with a clear brush or the colour clNone).
   void FillRect(const TRect& rect);
   // StretchBlt from source's sourceRect onto dest with CopyMode.
   void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);

@@ -1,5 +1,6 @@
 #include "graphics/DeviceContext.h"
 
+#include <optional>
 #include <utility>
 
 #include "graphics/LiveCounts.h"
@@ -97,7 +98,9 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
 
 BOOL FillRect(HDC dc, const TRect& r, TColor color) {
   if (!dc || dc->kind != DeviceContext::Kind::Surface) return 0;
-  const Pixel value = PixelFromColor(ColorToRGB(color));
+  const std::optional<Pixel> paint = PixelToPaint(color);
+  if (!paint) return 1;  // clNone: nothing to fill with, and nothing changes
+  const Pixel value = *paint;
   PixelSurface& surface = *dc->pixels;
   const TRect whole = surface.Pixels().Bounds();
   TRect covered;

@@ -58,7 +58,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
                 DWORD rop);
 
 // Fills r (clipped to the surface) with color on a bitmap's context; returns 0 for a null or
-// screen context.
+// screen context. clNone fills nothing: the pixels stay and the surface is not changed.
 BOOL FillRect(HDC dc, const TRect& r, TColor color);
 
 // A context over a pixel surface (a bitmap's pixels), owned by the bitmap (platform use).

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/Exception.h"
+
 bool IntersectRect(TRect& dst, const TRect& a, const TRect& b) {
   const TRect r(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
                 std::min(a.Bottom, b.Bottom));
@@ -36,6 +38,7 @@ int MulDiv(int number, int numerator, int denominator) {
 }
 
 TColor ColorToRGB(TColor color) {
+  if (color == clNone) throw Exception("clNone is no colour: what is given clNone paints nothing (PixelToPaint)");
   if (static_cast<std::uint32_t>(color) >> 24 != 0xFF) return color & 0xFFFFFF;
   // System colours: the classic light-grey desktop scheme.
   switch (color & 0xFF) {
@@ -51,4 +54,9 @@ TColor ColorToRGB(TColor color) {
     default:
       return 0xC0C0C0;
   }
+}
+
+std::optional<Pixel> PixelToPaint(TColor color) {
+  if (color == clNone) return std::nullopt;
+  return PixelFromColor(ColorToRGB(color));
 }

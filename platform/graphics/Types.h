@@ -2,6 +2,7 @@
 // Basic geometry and colour types of the graphics layer.
 
 #include <cstdint>
+#include <optional>
 
 using DWORD = std::uint32_t;
 
@@ -56,7 +57,8 @@ constexpr TRect OffsetRect(const TRect& r, int dx, int dy) {
 int MulDiv(int number, int numerator, int denominator);
 
 // Colours are 0x00BBGGRR as the class library writes them; system colours have the
-// top byte set and are resolved by ColorToRGB.
+// top byte set and are resolved by ColorToRGB. clNone is no colour at all: what is given
+// clNone paints nothing (PixelToPaint below).
 using TColor = std::int32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
@@ -69,7 +71,9 @@ constexpr TColor clDefault = 0x20000000;
 constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
 
-// Resolves system colours to the fixed values this platform uses.
+// Resolves system colours to the fixed values this platform uses. clNone has no value to
+// resolve to: it raises Exception, since any colour given for it would be painted where
+// nothing was asked for. Code that paints a colour it was given uses PixelToPaint.
 TColor ColorToRGB(TColor color);
 
 // Pixels inside a bitmap are 32-bit words 0xFFRRGGBB (byte order B, G, R, 0xFF in memory).
@@ -78,6 +82,11 @@ constexpr Pixel PixelFromColor(TColor color) {
   const auto c = static_cast<std::uint32_t>(color);
   return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
+
+// The pixel that painting color sets (system colours resolved), or none for clNone: then
+// nothing is painted, and what lies beneath shows.
+//   if (const std::optional<Pixel> fill = PixelToPaint(color)) FillPixels(target, clip, *fill);
+std::optional<Pixel> PixelToPaint(TColor color);
 constexpr TColor ColorFromPixel(Pixel p) {
   return static_cast<TColor>(((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16));
 }

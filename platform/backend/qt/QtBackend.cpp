@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "backend/HandleLookup.h"
@@ -137,9 +138,12 @@ ButtonId QtBackend::CreateButton(WindowId window, const TRect& bounds, const std
   // Qt's size is in its units: Qt draws the text in scale times as many device pixels.
   qfont.setPixelSize(std::max(Nearest(std::abs(font.height) / w.Scale()), 1));
   button->setFont(qfont);
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::ButtonText, QColor::fromRgb(PixelFromColor(ColorToRGB(font.color))));
-  button->setPalette(palette);
+  // A font of no colour (clNone) keeps the style's button text colour.
+  if (const std::optional<Pixel> text = PixelToPaint(font.color)) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor::fromRgb(*text));
+    button->setPalette(palette);
+  }
   // A push button is a window of its own: mouse events on it never reach the client area,
   // whatever the button does with them.
   button->setAttribute(Qt::WA_NoMousePropagation);

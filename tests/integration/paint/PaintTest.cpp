@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,14 +30,14 @@ PixelBuffer PaintedFromScratch(const TForm1& form) {
     const PixelBuffer& pixels = std::as_const(*bitmap).Pixels();
     EXPECT_EQ(pixels.Width(), layer->Width);  // every layer shows its picture one to one
     EXPECT_EQ(pixels.Height(), layer->Height);
-    const Pixel key = bitmap->TransparentPixel() & 0x00FFFFFFu;
+    const std::optional<Pixel> key = bitmap->TransparentPixel();  // none: no colour is left out
     const int left = layer->Left, top = layer->Top;
     const bool transparent = layer->Transparent;
     for (int y = std::max(0, -top); y < pixels.Height() && top + y < out.Height(); ++y) {
       const Pixel* in = pixels.Row(y);
       Pixel* shown = out.Row(top + y);
       for (int x = std::max(0, -left); x < pixels.Width() && left + x < out.Width(); ++x)
-        if (!transparent || (in[x] & 0x00FFFFFFu) != key) shown[left + x] = in[x];
+        if (!transparent || !key || (in[x] & 0x00FFFFFFu) != (*key & 0x00FFFFFFu)) shown[left + x] = in[x];
     }
   }
   return out;

@@ -87,6 +87,32 @@ TEST_F(Composition, TransparentLeavesOutExactlyTheTransparentColour) {
   EXPECT_EQ(Screen().At(2, 0), kBlue);
 }
 
+TEST_F(Composition, ATransparentColourOfClNoneLeavesOutNoPixel) {
+  // A white picture over a red one, its pixels written (row 0) or known from a whole fill
+  // (row 1): the two ways a transparent picture is drawn.
+  AddImage(0, 0, 3, 2, kRed);
+  TImage* written = AddImage(0, 0, 3, 1, kWhite);
+  TImage* filled = AddImage(0, 1, 3, 1, kBlue);
+  filled->Canvas->Brush->Color = clWhite;
+  filled->Canvas->FillRect(Rect(0, 0, 3, 1));
+  for (TImage* top : {written, filled}) {
+    top->Picture->Bitmap->TransparentColor = clNone;
+    top->Transparent = true;
+  }
+  form->Show();
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(Screen().At(x, y), kWhite) << x << "," << y;
+}
+
+TEST_F(Composition, AFormOfNoColourIsBlackWhereNoControlPaints) {
+  AddImage(0, 0, 10, 10, kRed);
+  form->Show();
+  form->Color = clNone;
+  form->Update();
+  EXPECT_EQ(Screen().At(20, 20), RgbPixel(0, 0, 0));  // neither white nor the colour before
+  EXPECT_EQ(Screen().At(5, 5), kRed);
+}
+
 TEST_F(Composition, StretchScalesToTheBoundsOtherwiseDrawnUnscaledAndClipped) {
   // A 2 x 2 picture of four colours in 4 x 4 bounds.
   const Pixel quad[2][2] = {{kRed, kGreen}, {kBlue, kWhite}};

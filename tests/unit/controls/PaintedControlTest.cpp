@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,7 +26,7 @@ constexpr Pixel kRed = RgbPixel(255, 0, 0);
 constexpr Pixel kBlue = RgbPixel(0, 0, 255);
 
 // A painted control that fills its bounds with Colour, or with Hollow set draws only a frame
-// one pixel wide. It says nothing about covering its area.
+// one pixel wide; a Colour of clNone paints nothing. It says nothing about covering its area.
 class TTestSwatch : public TGraphicControl {
   TColor GetColour() const { return colour_; }
   void SetColour(TColor value) {
@@ -48,7 +49,9 @@ class TTestSwatch : public TGraphicControl {
   Property<TTestSwatch, bool, &TTestSwatch::GetHollow, &TTestSwatch::SetHollow> Hollow{this};
 
   void Paint(PixelBuffer& target, const TRect& clip) override {
-    const Pixel pixel = PixelFromColor(ColorToRGB(colour_));
+    const std::optional<Pixel> paint = PixelToPaint(colour_);
+    if (!paint) return;
+    const Pixel pixel = *paint;
     if (!hollow_) {
       FillPixels(target, clip, pixel);
       return;

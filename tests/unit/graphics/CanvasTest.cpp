@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "graphics/Bitmap.h"
@@ -67,6 +69,36 @@ TEST(Canvas, FillRectClipsAtEveryEdge) {
     bmp.Canvas->Brush->Color = clRed;
     bmp.Canvas->FillRect(c.r);
     EXPECT_EQ(Picture(bmp), c.expected) << c.r.Left << "," << c.r.Top;
+  }
+}
+
+TEST(Canvas, AFillOfClNonePaintsNothingAndChangesNothing) {
+  const TRect whole(0, 0, 3, 2);
+  const TRect part(1, 0, 2, 1);
+  const struct {
+    const char* name;
+    std::function<void(TBitmap&, const TRect&)> fill;
+  } ways[] = {
+      {"the canvas's brush",
+       [](TBitmap& b, const TRect& r) {
+         b.Canvas->Brush->Color = clNone;
+         b.Canvas->FillRect(r);
+       }},
+      {"the device context", [](TBitmap& b, const TRect& r) { ::FillRect(b.Canvas->Handle, r, clNone); }},
+  };
+  for (const auto& way : ways) {
+    for (const TRect& r : {whole, part}) {
+      SCOPED_TRACE(std::string(way.name) + (r == whole ? ", whole" : ", part"));
+      TBitmap bmp;
+      bmp.SetSize(3, 2);
+      Paint(bmp, clRed);
+      int changes = 0;
+      bmp.OnChange = [&changes] { ++changes; };
+      bmp.Canvas->OnChange = [&changes] { ++changes; };
+      way.fill(bmp, r);
+      EXPECT_EQ(Picture(bmp), "RRR|RRR");
+      EXPECT_EQ(changes, 0);
+    }
   }
 }
 
@@ -157,6 +189,12 @@ TEST(Bitmap, TransparencySettingsAndAssign) {
   EXPECT_EQ(Picture(b), "BB|BB");
   Paint(b, clRed);  // a copy: the source stays as it was
   EXPECT_EQ(Picture(a), "BB|BB");
+
+  // The colour a transparent picture leaves out, and none for clNone.
+  EXPECT_EQ(a.TransparentPixel(), RgbPixel(255, 255, 255));
+  a.TransparentColor = clNone;
+  EXPECT_EQ(a.TransparentMode, tmFixed);
+  EXPECT_EQ(a.TransparentPixel(), std::nullopt);
 }
 
 // A screen of known pixels: x + y * 1000 in the blue and green channels.

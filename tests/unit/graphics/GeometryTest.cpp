@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
+#include "base/Exception.h"
 #include "graphics/Types.h"
 
 namespace {
@@ -68,6 +70,21 @@ TEST(Colors, SystemColoursResolveAndPixelsSwapChannels) {
   EXPECT_EQ(PixelFromColor(clRed), 0xFFFF0000u);
   EXPECT_EQ(PixelFromColor(clBlue), 0xFF0000FFu);
   EXPECT_EQ(ColorFromPixel(0xFF123456u), 0x563412);
+}
+
+TEST(Colors, ClNoneGivesNothingToPaintAndNoColourToResolve) {
+  const struct {
+    TColor color;
+    std::optional<Pixel> painted;
+  } cases[] = {
+      {clRed, RgbPixel(255, 0, 0)},
+      {clWhite, RgbPixel(255, 255, 255)},
+      {clBtnFace, RgbPixel(0xF0, 0xF0, 0xF0)},  // a system colour, resolved
+      {clNone, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PixelToPaint(c.color), c.painted) << std::hex << c.color;
+  // Any colour ColorToRGB gave would be painted where nothing was asked for.
+  EXPECT_THROW(ColorToRGB(clNone), Exception);
 }
 
 }  // namespace
