@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "base/Exception.h"
 
@@ -14,10 +15,11 @@ void ThrowDescriptionError(int line, const std::string& what) {
 namespace {
 
 struct Token {
-  enum class Kind { End, Identifier, Integer, String, Symbol };
+  enum class Kind { End, Identifier, Integer, String, Symbol, FaultyNumber };
   Kind kind = Kind::End;
-  std::string text;  // identifier, string contents, or the symbol
+  std::string text;  // identifier, string contents, the symbol, or a faulty number as written
   long long integer = 0;
+  std::string fault;  // what is wrong with a faulty number
   int line = 1;
 };
 
@@ -85,7 +87,11 @@ class Lexer {
     return t;
   }
 
+  // A number, or a faulty one: without digits ($), run on into letters or dots (12abc, 1.5)
+  // or too large. A faulty number is taken whole, up to the next space or symbol, and handed
+  // on as written with what is wrong with it.
   Token Integer(Token t) {
+    const std::size_t begin = pos_;
     const bool negative = text_[pos_] == '-';
     if (negative) ++pos_;
     const bool hex = text_[pos_] == '$';
@@ -93,25 +99,48 @@ class Lexer {
     const int base = hex ? 16 : 10;
     const std::size_t start = pos_;
     unsigned long long value = 0;
+    bool tooLarge = false;
     while (pos_ < text_.size() && (hex ? IsHexDigit(text_[pos_]) : IsDigit(text_[pos_]))) {
       const char d = text_[pos_++];
       const unsigned digit =
           IsDigit(d) ? static_cast<unsigned>(d - '0') : static_cast<unsigned>(std::tolower(d) - 'a' + 10);
-      value = value * static_cast<unsigned>(base) + digit;
-      if (value > 0xFFFFFFFFull) ThrowDescriptionError(line_, "number out of range");
+      if (!tooLarge) value = value * static_cast<unsigned>(base) + digit;
+      tooLarge = tooLarge || value > 0xFFFFFFFFull;
     }
-    if (pos_ == start) ThrowDescriptionError(line_, "digits expected");
-    if (pos_ < text_.size() && (IsIdentChar(text_[pos_]) || text_[pos_] == '.'))
-      ThrowDescriptionError(line_, "malformed number");
+    const bool digits = pos_ > start;
+    const bool runOn = pos_ < text_.size() && (IsIdentChar(text_[pos_]) || text_[pos_] == '.');
+    while (pos_ < text_.size() && (IsIdentChar(text_[pos_]) || text_[pos_] == '.')) ++pos_;
+    const std::string written(text_.substr(begin, pos_ - begin));
+    if (!digits || runOn) return Faulty(t, written, "malformed number " + written + HexHint(written, hex));
     // Hexadecimal numbers are 32-bit patterns ($FF000000 is a negative colour value).
     long long v = hex ? static_cast<long long>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)))
                       : static_cast<long long>(value);
     if (negative) v = -v;
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-      ThrowDescriptionError(line_, "number out of range");
+    if (tooLarge || v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+      return Faulty(t, written, "number out of range: " + written);
     t.kind = Token::Kind::Integer;
     t.integer = v;
     return t;
+  }
+
+  static Token Faulty(Token t, const std::string& written, std::string fault) {
+    t.kind = Token::Kind::FaultyNumber;
+    t.text = written;
+    t.fault = std::move(fault);
+    return t;
+  }
+
+  // Decimal digits run on into the letters a to f (12abc, 0FF) read as a hexadecimal number
+  // written without its $.
+  static std::string HexHint(std::string_view written, bool hex) {
+    if (hex) return {};
+    if (!written.empty() && written.front() == '-') written.remove_prefix(1);
+    bool letter = false;
+    for (const char c : written) {
+      if (!IsHexDigit(c)) return {};
+      letter = letter || !IsDigit(c);
+    }
+    return letter ? " (a hexadecimal number starts with $)" : "";
   }
 
   // 'quoted' and #code pieces, directly after one another.
@@ -184,6 +213,8 @@ class Parser {
         return "'" + current_.text + "'";
       case Token::Kind::Symbol:
         return "'" + current_.text + "'";
+      case Token::Kind::FaultyNumber:
+        return current_.text;
     }
     return {};
   }
@@ -237,6 +268,13 @@ class Parser {
       case Token::Kind::Integer:
         value.kind = DescriptionValue::Kind::Integer;
         value.integer = current_.integer;
+        Advance();
+        return value;
+      case Token::Kind::FaultyNumber:
+        // Reported when it is set, where the property and the object are known.
+        value.kind = DescriptionValue::Kind::FaultyNumber;
+        value.text = current_.text;
+        value.fault = current_.fault;
         Advance();
         return value;
       case Token::Kind::String:

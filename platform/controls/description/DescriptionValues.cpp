@@ -9,6 +9,7 @@ std::string DescribeValue(const DescriptionValue& value) {
     case DescriptionValue::Kind::String:
       return "'" + value.text + "'";
     case DescriptionValue::Kind::Identifier:
+    case DescriptionValue::Kind::FaultyNumber:
       return value.text;
     case DescriptionValue::Kind::Set: {
       std::string s = "[";

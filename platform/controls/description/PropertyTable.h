@@ -60,6 +60,9 @@ bool SetFromTable(typename std::remove_cvref_t<decltype(Table)>::value_type::Tar
   static_assert(NoNameTwice(Table), "a property table names a property twice");
   for (const auto& entry : Table) {
     if (SameIdentifier(entry.name, name)) {
+      // A number the parser could not read is refused here, for every property alike, as
+      // the value errors of the setters are: the reader adds the line, property and object.
+      if (value.kind == DescriptionValue::Kind::FaultyNumber) throw DescriptionValueError(value.fault);
       entry.set(target, value, context);
       return true;
     }
