@@ -13,6 +13,8 @@
 //       end
 //     end)");
 //   form.Show();  // the screen: host.backend.LastPresentation().image
+//   form.Control1->Left = 10;  // a change shows only when the form paints again:
+//   form.Update();             // read LastPresentation() again after it
 
 #include <string_view>
 
