@@ -70,10 +70,13 @@ class XServer:
     def __init__(self, name, env):
         self.name = name
         self.env = env
+        # What programs are started through, before the program's path: ["wine"] for a Windows
+        # program, nothing for a native one.
+        self.launcher = []
 
     def start(self, binary, cwd=None, args=()):
         """The program (with args) running on this display, its output captured as text."""
-        return subprocess.Popen([binary, *args], cwd=cwd, env=self.env, stdout=subprocess.PIPE,
+        return subprocess.Popen([*self.launcher, binary, *args], cwd=cwd, env=self.env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True)
 
     def run(self, *args, timeout=20):
@@ -190,20 +193,22 @@ class XServer:
 
 class Display(XServer):
     """An Xvfb server on a free display number from first on, stopped on exit. env is the
-    environment for programs shown on it. size is the screen's (width, height); dpi, when
-    given, is the logical density the desktop sets for its programs (Xft.dpi)."""
+    environment for programs shown on it. size is the screen's (width, height) and depth its
+    bits per pixel; dpi, when given, is the logical density the desktop sets for its programs
+    (Xft.dpi)."""
 
-    def __init__(self, first=140, size=(1280, 1024), dpi=None):
+    def __init__(self, first=140, size=(1280, 1024), dpi=None, depth=24):
         super().__init__(None, None)  # both known once the server runs
         self.first = first
         self.size = size
         self.dpi = dpi
+        self.depth = depth
 
     def __enter__(self):
         for number in range(self.first, self.first + 60):
             if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
                 continue
-            screen = f"{self.size[0]}x{self.size[1]}x24"
+            screen = f"{self.size[0]}x{self.size[1]}x{self.depth}"
             self.proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", screen, "-noreset", "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.name = f":{number}"
