@@ -284,6 +284,9 @@ int Usage() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Places and sizes in screen pixels: a program unaware of densities is given them scaled to
+  // 96 dpi, by Windows and by Wine 10 alike.
+  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   Filter filter;
   double timeout = 20;
   bool press = false;

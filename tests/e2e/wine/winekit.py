@@ -85,9 +85,9 @@ class WinePrefix:
         subprocess.run([self.server, "-k"], env=dict(os.environ, **self.env), capture_output=True, timeout=30)
 
     def set_log_pixels(self, display, dpi):
-        """Sets the screen density Wine gives the programs it starts from now on (96 unless set),
-        as winecfg sets it: LogPixels in HKCU\\Control Panel\\Desktop and in the current hardware
-        profile's font settings. None takes it back to the default."""
+        """Sets the screen density Wine gives its programs (96 unless set), as winecfg sets it:
+        LogPixels in HKCU\\Control Panel\\Desktop and in the current hardware profile's font
+        settings. None takes it back to the default."""
         value = "-" if dpi is None else f"dword:{dpi:08x}"
         keys = ["HKEY_CURRENT_USER\\Control Panel\\Desktop",
                 "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts"]
@@ -95,9 +95,10 @@ class WinePrefix:
             path = os.path.join(folder, "dpi.reg")
             with open(path, "w", newline="\r\n") as f:
                 f.write("REGEDIT4\n\n" + "".join(f"[{key}]\n\"LogPixels\"={value}\n\n" for key in keys))
-            result = subprocess.run([self.wine, "reg", "import", path], env=display.env, capture_output=True,
-                                    text=True, timeout=60)
-        check(result.returncode == 0, f"wine reg import failed: {result.stdout}{result.stderr[-2000:]}")
+            # Its output is not read: the services it may start would hold on to it (see start).
+            result = subprocess.run([self.wine, "reg", "import", path], env=display.env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        check(result.returncode == 0, f"wine reg import failed with {result.returncode}")
 
 
 @contextlib.contextmanager
@@ -112,9 +113,12 @@ def desktop(prefix, size=(1280, 1024), depth=24, dpi=None):
         display.launcher = [prefix.wine]
         display.env.update(prefix.env)
         try:
-            prefix.start(display)
             if dpi is not None:
+                # Set before the prefix's desktop process starts: Wine 10 gives each monitor the
+                # density the registry has then (programs aware of monitors' densities see that).
                 prefix.set_log_pixels(display, dpi)
+                prefix.stop()
+            prefix.start(display)
             yield display
         finally:
             try:
