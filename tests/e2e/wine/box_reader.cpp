@@ -5,7 +5,8 @@
 //   found: yes | no
 //   process: quenmark-demo.exe       the image file name of the process that owns the box
 //   caption: quenmark-demo
-//   client: 542 481 195 80           the client area's screen left and top, width and height
+//   window: 539 459 201 105          the window's screen left and top, width and height
+//   client: 542 481 195 80           the same of its client area
 //   text: Cannot open file back.bmp. the static text (dialog item 0xFFFF); line breaks as \n
 //   icon: error | warning | information | question | none | unknown
 //   icon-read-by: handle | picture   how the icon was told apart (see ReadIcon)
@@ -328,6 +329,10 @@ int wmain(int argc, wchar_t** argv) {
   Print("found", L"yes");
   Print("process", ProcessName(box));
   Print("caption", WindowText(box));
+  RECT outer = {};
+  GetWindowRect(box, &outer);
+  Print("window", std::to_wstring(outer.left) + L" " + std::to_wstring(outer.top) + L" " +
+                      std::to_wstring(outer.right - outer.left) + L" " + std::to_wstring(outer.bottom - outer.top));
   RECT client = {};
   GetClientRect(box, &client);
   POINT origin = {0, 0};

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """End-to-end test of the Windows program under Wine, on Xvfb managed by openbox, driven with
-xdotool like a person would: the window's caption and client size, the background shown one to
-one and saved by Merge after start-up (a 40-byte info header, the display's 32 bits per pixel),
-drags with the left and with the right button into each way the foreground can lie against the
-background (across a corner, over an edge, inside, apart) with the screen and Merge compared
-with an independently computed picture, another program's window over the background saved by
-Merge, Space on the focused Merge button, and Alt+F4 ending the program with exit code 0 and
-leaving nothing in its folder but the pictures and merge.bmp.
+xdotool like a person would: the window's caption, place and client size, its size kept against
+openbox's maximise and resize requests, the background shown one to one and saved by Merge after
+start-up (a 40-byte info header, the display's 32 bits per pixel), drags with the left and with
+the right button into each way the foreground can lie against the background (across a corner,
+over an edge, inside, apart) with the screen and Merge compared with an independently computed
+picture, another program's window over the background saved by Merge, Space on the focused
+Merge button, and Alt+F4 ending the program with exit code 0 and leaving nothing in its folder
+but the pictures and merge.bmp.
 
 Usage: wine_demo_e2e.py PATH/TO/quenmark-demo.exe PATH/TO/quenmark-box-reader.exe
 """
+import contextlib
 import os
 import random
 import sys
@@ -20,7 +22,9 @@ from winekit import desktop, paced_drag, read_box, run_wine_script, wait_active
 import bmpfile
 from demo import (CLIENT_SIZE, MAIN, background_place, check_same, check_shown, click_merge, expected_merge,
                   main_window, make_pictures, screen, wait_merge)
+from desktop_e2e import FROM_PAGER, ask_window_manager, atom_names, settle
 from xsession import Program, argument, check
+from Xlib import display as xdisplay
 
 # Where the foreground's top-left corner is dragged, against the background's (l1, t1); the
 # foreground (100 x 80) starts beside the background (300 x 200), apart from it.
@@ -58,6 +62,29 @@ def merge_anew(display, folder, origin):
     return bmpfile.read_bmp(click_merge(display, folder, origin))
 
 
+def check_fixed_size(display, window):
+    """Checks openbox is told the window can be neither resized nor maximised, and leaves its
+    size alone when asked, as a user would, to maximise it or to make it larger."""
+    with contextlib.closing(xdisplay.Display(display.name)) as d:
+        w = d.create_resource_object("window", int(window))
+        placed = display.geometry(window)
+        sizing = {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
+        allowed = atom_names(d, w, "_NET_WM_ALLOWED_ACTIONS") & sizing
+        check(not allowed, f"_NET_WM_ALLOWED_ACTIONS has {sorted(allowed)}")
+        requests = [
+            ("maximise", "_NET_WM_STATE", 1, d.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+             d.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT"), FROM_PAGER),
+            # Width and height given (flag bits 10 and 11), the rest kept.
+            ("resize", "_NET_MOVERESIZE_WINDOW", 1 << 10 | 1 << 11 | FROM_PAGER << 12, 0, 0, placed[2] + 200,
+             placed[3] + 100),
+        ]
+        for what, *request in requests:
+            ask_window_manager(d, w, *request)
+            settle(d, w)
+            check(display.geometry(window) == placed, f"after a {what} request the window is at "
+                  f"{display.geometry(window)}, not {placed}")
+
+
 def test_window_and_start_up_merge(prefix, program, reader):
     with desktop(prefix) as display, tempfile.TemporaryDirectory() as folder:
         back, _ = make_pictures(folder, random.Random(11), back_size=BACK_SIZE, fore_size=FORE_SIZE)
@@ -71,6 +98,10 @@ def test_window_and_start_up_merge(prefix, program, reader):
                   f"Win32 gives the client area as {seen['client']} (left top width height); the screen shows it at "
                   f"{x} {y} {width} {height}")
             check(seen["buttons"] == "Merge", f"the window's buttons are '{seen['buttons']}'")
+            # Where Windows puts the window's top-left corner; openbox draws its own frame, thinner
+            # than the one Wine makes room for, so on the screen the frame starts a little inside.
+            check(seen["window"].split()[:2] == ["192", "107"], f"Win32 gives the window's place as {seen['window']}")
+            check_fixed_size(display, run.window)
 
             l1, t1 = background_place(BACK_SIZE)
             check_shown(display, *screen((l1, t1), origin), back, "back.bmp, on the screen")
@@ -133,7 +164,7 @@ def test_keyboard(prefix, program):
 
 def tests(prefix, program, reader):
     return [
-        ("caption, client size, back.bmp one to one and saved by Merge",
+        ("caption, place, fixed client size; back.bmp one to one and saved by Merge",
          lambda: test_window_and_start_up_merge(prefix, program, reader)),
         ("drags with the left button: corner, edge, inside, apart", lambda: test_drags(prefix, program, 1)),
         ("drags with the right button: corner, edge, inside, apart", lambda: test_drags(prefix, program, 3)),
