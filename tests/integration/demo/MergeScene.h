@@ -62,4 +62,18 @@ struct Scene {
     EXPECT_EQ(OutstandingScreenDCs(), 0);
     return demo.ReadFile("merge.bmp").value_or(Bytes{});
   }
+  // After a click that failed with message: one error box, the screen's device context given
+  // back, the previous merge.bmp byte for byte and no other file; then the next click saves
+  // what the screen shows.
+  void ExpectFailedClickKeptEverything(const Bytes& previous, const std::string& message) {
+    EXPECT_EQ(demo.Desktop().ErrorBoxes(),
+              (std::vector<backend::HeadlessBackend::ErrorBox>{{"quenmark-demo", message}}));
+    EXPECT_EQ(OutstandingScreenDCs(), 0);
+    EXPECT_EQ(demo.ReadFile("merge.bmp"), previous);
+    EXPECT_EQ(Entries(demo.Folder()), (std::vector<std::string>{"back.bmp", "fore.bmp", "merge.bmp"}));
+
+    demo.Desktop().ClearErrorBoxes();
+    EXPECT_TRUE(SamePicture(PixelsOfMerge(Merge(), 300, 200, 32), ScreenUnderBackground()));
+    EXPECT_TRUE(demo.Desktop().ErrorBoxes().empty());
+  }
 };

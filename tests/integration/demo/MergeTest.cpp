@@ -143,15 +143,7 @@ TEST(Merge, AFailedCaptureKeepsThePreviousFile) {
   s.demo.PlaceForeground(TPoint(150, 160), TPoint(50, 40));
   s.demo.Desktop().FailNextScreenRead("Screen read failed");
   s.demo.ClickMerge();
-  EXPECT_EQ(s.demo.Desktop().ErrorBoxes(),
-            (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", "Screen read failed."}}));
-  EXPECT_EQ(OutstandingScreenDCs(), 0);
-  EXPECT_EQ(s.demo.ReadFile("merge.bmp"), old);
-  EXPECT_EQ(Entries(s.demo.Folder()), (std::vector<std::string>{"back.bmp", "fore.bmp", "merge.bmp"}));
-
-  s.demo.Desktop().ClearErrorBoxes();
-  EXPECT_TRUE(SamePicture(PixelsOfMerge(s.Merge(), 300, 200, 32), s.ScreenUnderBackground()));
-  EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
+  s.ExpectFailedClickKeptEverything(old, "Screen read failed.");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // What the file tests save, write and read: an old and a new content, whole files written and
-// read through the standard library, and a save of given bytes.
+// read through the standard library, a save of given bytes, and the check after a failed save.
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "base/FileIO.h"
 #include "base/FileSave.h"
 
@@ -35,6 +38,17 @@ inline bool WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
 // Saves contents as fileName (UTF-8) through SaveFileSafely.
 inline void Save(const std::string& fileName, const Bytes& contents) {
   SaveFileSafely(fileName, contents.size(), [&](NativeFile file) { WriteAll(file, contents); });
+}
+
+// After a save that failed: the folder holds merge.bmp with the old contents when it had it,
+// and nothing at all when it did not (no temporary file left behind either way).
+inline void ExpectPreviousStateKept(const ScratchFolder& folder, bool hadFile) {
+  if (hadFile) {
+    EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+  } else {
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace file_contents

@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "FileSizeLimit.h"
 #include "MergeScene.h"
 #include "base/FileMessages.h"
 
 namespace {
-
-using backend::HeadlessBackend;
 
 TEST(Merge, AFailedWriteKeepsThePreviousFile) {
   Scene s;
@@ -23,15 +20,7 @@ TEST(Merge, AFailedWriteKeepsThePreviousFile) {
     const FileSizeLimit full(old.size() / 2);
     s.demo.ClickMerge();
   }
-  EXPECT_EQ(s.demo.Desktop().ErrorBoxes(),
-            (std::vector<HeadlessBackend::ErrorBox>{{"quenmark-demo", std::string(file_messages::kWriteError) + "."}}));
-  EXPECT_EQ(OutstandingScreenDCs(), 0);
-  EXPECT_EQ(s.demo.ReadFile("merge.bmp"), old);
-  EXPECT_EQ(Entries(s.demo.Folder()), (std::vector<std::string>{"back.bmp", "fore.bmp", "merge.bmp"}));
-
-  s.demo.Desktop().ClearErrorBoxes();
-  EXPECT_TRUE(SamePicture(PixelsOfMerge(s.Merge(), 300, 200, 32), s.ScreenUnderBackground()));
-  EXPECT_TRUE(s.demo.Desktop().ErrorBoxes().empty());
+  s.ExpectFailedClickKeptEverything(old, std::string(file_messages::kWriteError) + ".");
 }
 
 }  // namespace

@@ -64,12 +64,7 @@ TEST(FileSave, FailedWriteLeavesThePreviousFileAsItWas) {
       } catch (const EWriteError& e) {
         EXPECT_EQ(e.Message(), file_messages::kWriteError);
       }
-      if (hadFile) {
-        EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
-      } else {
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
-      }
+      ExpectPreviousStateKept(folder, hadFile);
     }
 }
 

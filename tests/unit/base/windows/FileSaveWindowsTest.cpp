@@ -124,12 +124,7 @@ TEST(FileSaveWindows, AFailedFlushIsAWriteErrorAndChangesNothing) {
     } catch (const EWriteError& e) {
       EXPECT_EQ(e.Message(), file_messages::kWriteError);
     }
-    if (hadFile) {
-      EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
-      EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
-    } else {
-      EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
-    }
+    ExpectPreviousStateKept(folder, hadFile);
   }
 }
 
@@ -148,12 +143,7 @@ TEST(FileSaveWindows, AFolderNoFileCanBeMadeInChangesNothing) {
     } catch (const EFCreateError& e) {
       EXPECT_EQ(e.Message(), file_messages::CannotCreate(folder / "merge.bmp"));
     }
-    if (hadFile) {
-      EXPECT_EQ(ReadBytes(folder.Path() / "merge.bmp"), kOldContents);
-      EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
-    } else {
-      EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
-    }
+    ExpectPreviousStateKept(folder, hadFile);
   }
 }
 
