@@ -80,7 +80,8 @@ class Backend : public ScreenDevice {
   // Gives the window's client area a new size (the frame follows; the top-left stays).
   virtual void SetClientSize(WindowId window, int width, int height) = 0;
   // Shows a finished client-area image in one step; only dirty (client coordinates) changed
-  // since the last.
+  // since the last. The caller keeps client alive and unchanged until its next Present to the
+  // window (or the window's end): a window may repaint from it without a copy of its own.
   virtual void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) = 0;
   virtual TPoint ClientToScreen(WindowId window, TPoint client) = 0;
   // The screen's logical density in dots per inch, as the desktop sets it for its programs

@@ -72,20 +72,17 @@ NativeImage ImageOf(const PixelBuffer& image) {
 
 }  // namespace
 
+// Until the first Present the window has no image: its client area shows the unpainted colour.
 ClientWindow::ClientWindow(Win32Backend& backend, const WindowSpec& spec, WindowListener* listener, int dpi,
                            MessageLoop& loop)
-    : backend_(backend),
-      listener_(listener),
-      image_(UnpaintedClientImage(spec)),
-      native_(NativeSpec(spec, dpi), *this, loop) {
-  native_.Present(ImageOf(image_), {});
-}
+    : backend_(backend), listener_(listener), native_(NativeSpec(spec, dpi), *this, loop) {}
 
 void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) {
-  TakePresented(image_, client, dirty);
+  // No copy: the caller keeps client as it is until the next Present, so the window repaints
+  // (uncovered, restored) from the caller's pixels, and the process holds one client image.
   std::vector<NativeRect> areas;
   for (const TRect& r : dirty) areas.push_back(NativeRect{r.Left, r.Top, r.Right, r.Bottom});
-  native_.Present(ImageOf(image_), areas);
+  native_.Present(ImageOf(client), areas);
 }
 
 // Each call to the listener comes last: it may destroy this window.

@@ -1,6 +1,7 @@
 #pragma once
-// A window of this backend as the class library sees it: the native window, the client image
-// it paints from, and the listener its events go to, translated into the Backend's terms.
+// A window of this backend as the class library sees it: the native window, which paints from
+// the client image last presented (the caller's own, kept as it is until the next Present),
+// and the listener its events go to, translated into the Backend's terms.
 
 #include "backend/Backend.h"
 #include "backend/win32/NativeWindow.h"
@@ -20,7 +21,8 @@ class ClientWindow final : private WindowEvents {
   const NativeWindow& Native() const { return native_; }
   WindowListener* Listener() const { return listener_; }
 
-  // Takes the dirty part of the finished image and puts it on the screen now.
+  // Puts the dirty part of the finished image on the screen now, and paints from client from
+  // then on (until the next Present).
   void Present(const PixelBuffer& client, const DirtyRegion& dirty);
 
  private:
@@ -31,7 +33,6 @@ class ClientWindow final : private WindowEvents {
 
   Win32Backend& backend_;
   WindowListener* const listener_;
-  PixelBuffer image_;  // what native_ paints from: declared before it, so destroyed after it
   NativeWindow native_;
 };
 
