@@ -41,6 +41,8 @@ from contextlib import closing
 import bmpfile
 from Xlib import X, display
 from Xlib.ext import xtest
+# The Linux start-up benchmark beside this script: the window caption and the screen pixel read the same way.
+from startup_memory import caption_of, wait_shown
 from xsession import Display, cpu_ms, send_close_request, wait_exit, wait_quiet
 
 CAPTION = "Quenmark Demo"
@@ -98,14 +100,6 @@ class Wine:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def caption_of(window):
-    try:
-        name = window.get_wm_name()
-    except Exception:  # the window may already be gone
-        return None
-    return name.decode() if isinstance(name, bytes) else name
-
-
 def wait_mapped(d, proc, deadline):
     """The X window captioned CAPTION once the X server maps it (the root watched for
     SubstructureNotify before the start)."""
@@ -119,16 +113,6 @@ def wait_mapped(d, proc, deadline):
             event = d.next_event()
             if event.type == X.MapNotify and caption_of(event.window) == CAPTION:
                 return event.window
-
-
-def wait_shown(d, point, rgb, deadline):
-    """Returns once the screen pixel at point has the colour rgb."""
-    root = d.screen().root
-    while time.monotonic() < deadline:
-        data = root.get_image(point[0], point[1], 1, 1, X.ZPixmap, 0xFFFFFFFF).data
-        if (data[2], data[1], data[0]) == rgb:
-            return
-    raise RuntimeError(f"the screen never showed {rgb} at {point}")
 
 
 def server_idle_rate(server, quiet_s=2.0):
