@@ -103,7 +103,14 @@ class XServer:
         self.xdotool("click", str(button))
 
     def _visible(self, name):
-        return self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$").stdout.split()
+        # xdotool before 2021 (Debian 12's) ends on an X error when a window it has listed is
+        # destroyed before it reads it, as a closing error box is; that search is made again.
+        for _ in range(5):
+            result = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{name}$")
+            if "X Error of failed request" not in result.stderr:
+                return result.stdout.split()
+            time.sleep(0.05)
+        raise Failure(f"xdotool search kept failing: {result.stderr.strip()}")
 
     def find_window(self, name, timeout=15.0):
         """The id of a visible window captioned exactly name, or None once timeout has passed."""
