@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 
 #include "backend/ClientImage.h"
@@ -52,12 +53,7 @@ constexpr Qt::WindowStates kLarger = Qt::WindowMaximized | Qt::WindowFullScreen;
 }  // namespace
 
 ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowListener* listener, double scale)
-    : QWidget(nullptr),
-      backend_(backend),
-      listener_(listener),
-      scale_(scale),
-      fixedSize_(spec.fixedSize),
-      image_(UnpaintedClientImage(spec)) {
+    : QWidget(nullptr), backend_(backend), listener_(listener), scale_(scale), fixedSize_(spec.fixedSize) {
   Qt::WindowFlags flags =
       Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (spec.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
@@ -73,6 +69,8 @@ ClientWindow::ClientWindow(QtBackend& backend, const WindowSpec& spec, WindowLis
 }
 
 void ClientWindow::SetClientSize(int width, int height) {
+  clientWidth_ = std::max(width, 0);
+  clientHeight_ = std::max(height, 0);
   // Whole units covering the client area, whole device pixels too where a few units more make
   // it so: the device pixels past the client area show the unpainted colour (see paintEvent).
   const QSize client = ClientUnits(width, height, scale_);
@@ -87,7 +85,7 @@ void ClientWindow::TakeScale() {
   const double now = PaintScale();
   if (now <= 0 || std::abs(now - scale_) < kSnap) return;
   scale_ = now;
-  SetClientSize(image_.Width(), image_.Height());
+  SetClientSize(clientWidth_, clientHeight_);
   backend_.TakeScale(scale_);
   const int density = backend_.PixelsPerInch();
   backend_.Deliver([&] { listener_->DensityChanged(density); });
@@ -107,7 +105,9 @@ bool ClientWindow::event(QEvent* event) {
 }
 
 void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) {
-  TakePresented(image_, client, dirty);
+  // No copy: the caller keeps client as it is until the next Present, so the window repaints
+  // (uncovered, restored) from the caller's pixels, and the process holds one client image.
+  presented_ = &client;
   QRegion area;
   for (const TRect& r : dirty) area += ToQtUnits(r, PaintScale());
   // Painted at once, so that what the screen shows is current when the next handler runs
@@ -124,7 +124,8 @@ void ClientWindow::paintEvent(QPaintEvent* event) {
   // device pixel at a whole-pixel place, however the units' edges fall, and Qt copies the
   // rows instead of resampling them.
   painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
-  const QRect whole(0, 0, image_.Width(), image_.Height());
+  // Until the first Present every pixel shows the unpainted colour.
+  const QRect whole = presented_ ? QRect(0, 0, presented_->Width(), presented_->Height()) : QRect();
   for (const QRect& area : event->region()) {
     // Every device pixel the area's units touch: Qt's clip for the area ends at the device
     // pixel edges nearest the units' edges, within these.
@@ -137,8 +138,8 @@ void ClientWindow::paintEvent(QPaintEvent* event) {
     // its thread pool. Pixels are opaque 0xFFRRGGBB words, Qt's RGB32 layout.
     const QRect shown = pixels & whole;
     if (!shown.isEmpty()) {
-      const QImage part(reinterpret_cast<const uchar*>(image_.Row(shown.top()) + shown.left()), shown.width(),
-                        shown.height(), static_cast<qsizetype>(image_.Width()) * 4, QImage::Format_RGB32);
+      const QImage part(reinterpret_cast<const uchar*>(presented_->Row(shown.top()) + shown.left()), shown.width(),
+                        shown.height(), static_cast<qsizetype>(presented_->Width()) * 4, QImage::Format_RGB32);
       painter.drawImage(shown.topLeft(), part);
     }
     // The device pixels of the last units past the client image.
@@ -147,9 +148,9 @@ void ClientWindow::paintEvent(QPaintEvent* event) {
 }
 
 QImage ClientWindow::Render() {
-  if (image_.Empty()) return QImage();
+  if (clientWidth_ == 0 || clientHeight_ == 0) return QImage();
   // The client area as the window paints it, buttons included, in device pixels.
-  QImage image(image_.Width(), image_.Height(), QImage::Format_RGB32);
+  QImage image(clientWidth_, clientHeight_, QImage::Format_RGB32);
   image.fill(kUnpaintedColour);
   image.setDevicePixelRatio(PaintScale());
   render(&image);

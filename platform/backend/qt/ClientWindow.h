@@ -1,8 +1,9 @@
 #pragma once
-// A fixed-size top-level window showing a presented client image and passing its mouse,
-// close and density events to the listener. Its image, sizes and mouse positions are in
-// device pixels; Qt places and paints the window in its own units, each the window's device
-// pixel ratio of device pixels (fractional on a Wayland output of a fractional scale).
+// A fixed-size top-level window showing the client image last presented (the caller's own,
+// kept as it is until the next Present) and passing its mouse, close and density events to the
+// listener. Its image, sizes and mouse positions are in device pixels; Qt places and paints the
+// window in its own units, each the window's device pixel ratio of device pixels (fractional
+// on a Wayland output of a fractional scale).
 
 #include <QImage>
 #include <QWidget>
@@ -24,7 +25,8 @@ class ClientWindow : public QWidget {
   // The device pixels per unit the window's layout is made for.
   double Scale() const { return scale_; }
 
-  // Takes the dirty part of the finished image and puts it on the screen now.
+  // Puts the dirty part of the finished image on the screen now, and paints from client from
+  // then on (until the next Present).
   void Present(const PixelBuffer& client, const DirtyRegion& dirty);
   // The window's own rendering in device pixels: the presented image with the buttons over it.
   QImage Render();
@@ -52,7 +54,9 @@ class ClientWindow : public QWidget {
   WindowListener* listener_;
   double scale_;
   const bool fixedSize_;
-  PixelBuffer image_;
+  int clientWidth_ = 0;  // the client area in device pixels
+  int clientHeight_ = 0;
+  const PixelBuffer* presented_ = nullptr;  // none before the first Present
 };
 
 }  // namespace backend
