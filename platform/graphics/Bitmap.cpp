@@ -57,11 +57,18 @@ PixelBuffer& TBitmap::Own() {
   return *pixels_;
 }
 
-PixelBuffer* TBitmap::PixelsToFill(Pixel value) {
+PixelBuffer* TBitmap::PixelsToFill(Pixel value, TRect& area) {
   // Already every pixel this value: nothing changes, and nothing needs repainting.
   if (known_.AllAre(value)) return nullptr;
-  // Every pixel is overwritten: shared pixels need no copying first.
-  if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(pixels_->Width(), pixels_->Height());
+  area = pixels_->Bounds();
+  if (pixels_.use_count() > 1) {
+    // Every pixel is overwritten: shared pixels need no copying first.
+    pixels_ = std::make_shared<PixelBuffer>(pixels_->Width(), pixels_->Height());
+  } else if (known_.Value() == value) {
+    // Filled with this value before: only what was drawn since differs (a layer cleared and
+    // drawn into part by part costs the part, not the whole picture).
+    area = known_.DrawnPart();
+  }
   known_.Filled(value);
   return pixels_.get();
 }

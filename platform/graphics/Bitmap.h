@@ -82,7 +82,7 @@ class TBitmap : public TObject, public PixelSurface {
   // The pixels its canvas draws on, and platform access to them.
   const PixelBuffer& Pixels() const override { return *pixels_; }
   PixelBuffer& PixelsWithin(const TRect& area) override;
-  PixelBuffer* PixelsToFill(Pixel value) override;
+  PixelBuffer* PixelsToFill(Pixel value, TRect& area) override;
   // Raises OnChange.
   void Modified() override;
 

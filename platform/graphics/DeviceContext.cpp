@@ -105,9 +105,10 @@ BOOL FillRect(HDC dc, const TRect& r, TColor color) {
   const TRect whole = surface.Pixels().Bounds();
   TRect covered;
   if (IntersectRect(covered, r, whole) && covered == whole) {
-    PixelBuffer* const target = surface.PixelsToFill(value);
+    TRect changing;
+    PixelBuffer* const target = surface.PixelsToFill(value, changing);
     if (!target) return 1;  // every pixel has the colour already: nothing changes
-    FillPixels(*target, whole, value);
+    FillPixels(*target, changing, value);
   } else {
     FillPixels(surface.PixelsWithin(r), r, value);
   }

@@ -18,7 +18,9 @@ class PixelSurface {
   virtual PixelBuffer& PixelsWithin(const TRect& area) = 0;
   // The pixels, for setting every one of them to value; their values before are of no use.
   // nullptr when every pixel is known to have value already: the fill would change nothing.
-  virtual PixelBuffer* PixelsToFill(Pixel value) = 0;
+  // Otherwise area is set to the part that must be written: every pixel outside it is known
+  // to have value already.
+  virtual PixelBuffer* PixelsToFill(Pixel value, TRect& area) = 0;
   // Called once after each write.
   virtual void Modified() = 0;
 };

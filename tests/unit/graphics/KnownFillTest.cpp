@@ -73,4 +73,42 @@ TEST(BitmapFill, AWholeFillChangesNothingOnlyWhereEveryPixelIsKnownToHaveItsColo
   EXPECT_EQ(at(copy, 4, 0), kRed);
 }
 
+TEST(BitmapFill, AWholeFillOverAPartlyDrawnFillLeavesEveryPixelItsColour) {
+  // A whole fill after one of the same colour writes only what was drawn since; whatever was
+  // drawn, and however the pixels are shared, every pixel must end up the fill's colour.
+  const auto allAre = [](const TBitmap& b, Pixel value) {
+    for (int y = 0; y < b.Height(); ++y) {
+      for (int x = 0; x < b.Width(); ++x) {
+        if (b.Pixels().At(x, y) != value) return false;
+      }
+    }
+    return true;
+  };
+  TBitmap source;
+  source.SetSize(6, 5);
+  source.Canvas->Brush->Color = clBlue;
+  source.Canvas->FillRect(Rect(0, 0, 6, 5));
+
+  TBitmap layer;
+  layer.SetSize(9, 7);
+  layer.Canvas->Brush->Color = clRed;
+  layer.Canvas->FillRect(Rect(0, 0, 9, 7));
+  // Drawn into in two places far apart, by a copy and by a part fill.
+  layer.Canvas->CopyRect(Rect(0, 0, 2, 2), source.Canvas, Rect(0, 0, 2, 2));
+  layer.Canvas->Brush->Color = clBlue;
+  layer.Canvas->FillRect(Rect(7, 5, 9, 7));
+  layer.Canvas->Brush->Color = clRed;
+  layer.Canvas->FillRect(Rect(0, 0, 9, 7));
+  EXPECT_TRUE(allAre(layer, kRed));
+
+  // Pixels shared with a copy are not written into: the filled picture gets its own, whole.
+  layer.Canvas->CopyRect(Rect(3, 3, 5, 5), source.Canvas, Rect(0, 0, 2, 2));
+  TBitmap copy;
+  copy.Assign(&layer);
+  copy.Canvas->Brush->Color = clRed;
+  copy.Canvas->FillRect(Rect(0, 0, 9, 7));
+  EXPECT_TRUE(allAre(copy, kRed));
+  EXPECT_EQ(layer.Pixels().At(3, 3), kBlue) << "the picture shared from keeps its pixels";
+}
+
 }  // namespace
