@@ -12,7 +12,7 @@ figure is per move sent. A second line sends PACED_MOVES moves one at a time, ea
 round trip to the X server and a short pause, so that nearly every one is handled on its own:
 what one handled move costs the program. The same paced moves then drive PEER (drag_peer), the
 same job written the plain Qt Widgets way, in the same window. The paced lines give the median of
-PACED_ROUNDS runs, ours and the peer's taking turns.
+PACED_ROUNDS runs (BIG_PACED_ROUNDS with the big pictures), ours and the peer's taking turns.
 
 The same paced comparison with big pictures: on a desktop of 192 dpi, where the window's client
 area is 1380 x 1202, a BIG_BACK background and a BIG_FORE foreground (the largest pair whose
@@ -52,6 +52,9 @@ PACED_ROUNDS = 3
 BIG_BACK = (700, 700)
 BIG_FORE = (640, 640)
 BIG_PACED_MOVES = 300
+# A round's figure varies by a tenth either way from one round to the next; a median of 3 put
+# the ratio on either side of 1.0 from run to run.
+BIG_PACED_ROUNDS = 9
 BIG_DPI = 192
 BIG_CLIENT = (1380, 1202)  # the designed 690 x 601 at 192 dpi
 
@@ -150,7 +153,7 @@ def main():
         os.mkdir(big)
         write_big_pictures(big)
         big_paced, big_peer_paced = [], []
-        for _ in range(PACED_ROUNDS):
+        for _ in range(BIG_PACED_ROUNDS):
             big_paced.append(measure(program, big, BIG_BACK, BIG_FORE, BIG_PACED_MOVES, PACE_S, BIG_DPI))
             big_peer_paced.append(measure(peer, big, BIG_BACK, BIG_FORE, BIG_PACED_MOVES, PACE_S, BIG_DPI,
                                           args=tuple(map(str, BIG_CLIENT))))

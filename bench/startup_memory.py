@@ -49,7 +49,9 @@ CAPTION = "Quenmark Demo"
 BIG = 8000
 RUNS_SMALL = 7
 RUNS_BIG = 5
-RUNS_VS_QT = 11
+# Starts alternate between ours and the peer; each takes a few ms more or less as the machine
+# drifts, and 21 of each keep two runs' medians within a few per cent where 11 swung by ten.
+RUNS_VS_QT = 21
 MIB = 1024 * 1024
 # Where the window's client area stands without a window manager, and its size.
 CLIENT_ORIGIN = (192, 107)
