@@ -54,8 +54,10 @@ void TControl::BoundsChanged(const TRect& old) {
   parent_->Invalidate({}, GetBoundsRect());
 }
 
-void TControl::Invalidate() {
-  if (parent_) parent_->Invalidate({}, GetBoundsRect());
+void TControl::Invalidate() { InvalidateArea(GetBoundsRect()); }
+
+void TControl::InvalidateArea(const TRect& area) {
+  if (parent_) parent_->Invalidate({}, area);
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -72,6 +72,9 @@ class TControl : public TComponent {
   virtual void BoundsChanged(const TRect& old);
   // Called before a live control leaves its parent form (not when it is being destroyed).
   virtual void LeavingParent() {}
+  // Has the parent form repaint area (client pixels), where a control knows that only part of
+  // its bounds needs it.
+  void InvalidateArea(const TRect& area);
 };
 
 class TGraphicControl : public TControl {

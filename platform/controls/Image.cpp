@@ -22,23 +22,48 @@ TCanvas* TImage::GetCanvas() const {
 void TImage::SetStretch(bool value) {
   if (value == stretch_) return;
   stretch_ = value;
-  Invalidate();
+  InvalidateAll();
 }
 
 void TImage::SetTransparent(bool value) {
   if (value == transparent_) return;
   transparent_ = value;
+  InvalidateAll();
+}
+
+void TImage::InvalidateAll() {
+  shownKnown_ = false;
   Invalidate();
 }
 
 void TImage::PictureChanged() {
   stretchedValid_ = false;
-  Invalidate();
+  RepaintShown(BoundsRect);
 }
 
 void TImage::BoundsChanged(const TRect& old) {
   if (old.Width() != Width() || old.Height() != Height()) stretchedValid_ = false;
-  TGraphicControl::BoundsChanged(old);
+  RepaintShown(old);
+}
+
+void TImage::RepaintShown(const TRect& oldBounds) {
+  // Hidden or on no form, nothing shows; what shows once it does is not followed from here.
+  if (!Parent || !Visible) {
+    shownKnown_ = false;
+    return;
+  }
+  InvalidateArea(shownKnown_ ? shown_ : oldBounds);
+  shown_ = ShownPart();
+  shownKnown_ = true;
+  InvalidateArea(shown_);
+}
+
+TRect TImage::ShownPart() const {
+  TRect part = BoundsRect;
+  const TBitmap* bitmap = picture_->Graphic();
+  if (!transparent_ || !bitmap || bitmap->Empty()) return part;
+  const bool oneToOne = !stretch_ || (bitmap->Width() == Width() && bitmap->Height() == Height());
+  return ShowsKnownPixels(*bitmap, oneToOne, part) ? part : TRect();
 }
 
 bool TImage::CoversOpaquely(const TRect& area) const {

@@ -24,6 +24,10 @@ class TImage : public TGraphicControl {
   // The picture scaled to the bounds, made when first needed after a change.
   PixelBuffer stretched_;
   bool stretchedValid_ = false;
+  // Where the form may show the picture now (client pixels), when known: a change repaints
+  // that and where the picture shows after it, not the whole bounds each time.
+  TRect shown_;
+  bool shownKnown_ = false;
 
  public:
   explicit TImage(TComponent* owner);
@@ -41,9 +45,19 @@ class TImage : public TGraphicControl {
 
  protected:
   void BoundsChanged(const TRect& old) override;
+  void LeavingParent() override { shownKnown_ = false; }
 
  private:
   void PictureChanged();
+  // Repaints where the picture showed (within oldBounds, the bounds before the change, when
+  // that is not known) and where it shows now.
+  void RepaintShown(const TRect& oldBounds);
+  // Where the picture can show anything (client pixels): for a transparently drawn bitmap
+  // known to hold its transparent colour outside the part drawn into, that part; otherwise
+  // the bounds.
+  TRect ShownPart() const;
+  // Repaints the whole bounds; where the picture shows is no longer known.
+  void InvalidateAll();
   // Narrows part (client pixels) to where a transparently drawn bitmap can show anything;
   // false when it shows nothing there. oneToOne: the bitmap is drawn at its own size.
   bool ShowsKnownPixels(const TBitmap& bitmap, bool oneToOne, TRect& part) const;

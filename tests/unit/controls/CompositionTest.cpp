@@ -175,6 +175,42 @@ TEST_F(Composition, MovingAControlRecomposesTheAreaLeftAndTheAreaCovered) {
   EXPECT_EQ(Screen().At(8, 14), kBlue);         // inside it: recomposed
 }
 
+TEST_F(Composition, ATransparentLayerKnownToBeClearOutsideADrawnPartRecomposesOnlyThatPart) {
+  // A layer cleared to its transparent colour and drawn into in part shows only that part:
+  // moving it and drawing elsewhere recomposes where the part was and where it is, not the
+  // layer's bounds before and after.
+  TImage* layer = new TImage(form);
+  layer->SetBounds(2, 2, 16, 16);
+  layer->Parent = form;
+  TCanvas* canvas = layer->Canvas;
+  layer->Picture->Bitmap->TransparentColor = clWhite;
+  layer->Transparent = true;
+  canvas->FillRect(Rect(0, 0, 16, 16));
+  canvas->Brush->Color = clBlue;
+  canvas->FillRect(Rect(0, 0, 3, 3));
+  form->Show();
+  const std::size_t shown = host.backend.presentations.size();
+
+  layer->Left = 10;
+  layer->Top = 5;
+  canvas->Brush->Color = clWhite;
+  canvas->FillRect(Rect(0, 0, 16, 16));
+  canvas->Brush->Color = clBlue;
+  canvas->FillRect(Rect(4, 4, 6, 6));
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 39, 29);
+  ASSERT_EQ(host.backend.presentations.size(), shown + 1);
+  EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(2, 2, 16, 11));
+  EXPECT_EQ(Screen().At(2, 2), kBackground);  // where the part was
+  EXPECT_EQ(Screen().At(14, 9), kBlue);       // where it is
+  EXPECT_EQ(Screen().At(10, 5), kBackground);
+
+  // Once it is no longer transparent, the whole picture shows again.
+  layer->Transparent = false;
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 39, 29);
+  EXPECT_EQ(host.backend.LastPresentation().dirty, TRect(10, 5, 26, 21));
+  EXPECT_EQ(Screen().At(10, 5), kWhite);
+}
+
 TEST_F(Composition, DrawingIntoTheCanvasRecomposesOnlyTheControl) {
   TImage* image = new TImage(form);
   image->SetBounds(5, 6, 8, 4);
