@@ -1,6 +1,7 @@
 #pragma once
-// The image a window keeps of its client area, the same in every backend: the window's size in
-// kUnpaintedColour until the first Present, then what each Present's dirty region brought.
+// The colour a client area shows before its first Present, and, for a backend that keeps an
+// image of its own (the headless one; qt and win32 paint from the presented image itself), that
+// image: the window's size in kUnpaintedColour, then what each Present's dirty region brought.
 
 #include <algorithm>
 
