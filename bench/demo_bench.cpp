@@ -5,7 +5,8 @@
 //    copies into the layers, and the composition of what changed. Peer: a memset of the four
 //    foreground layers plus a memcpy of the window's dirty area (the layers' bounds before
 //    and after the move).
-//  drag step ... presented: the same with the desktop's own copy of the presented area.
+//  drag step ... presented: the same painted into the desktop's image of the window, which
+//    the screen shows, instead of an image nothing shows.
 //  idle move: a move with no button held, which redraws the layers all the same. Peer: the
 //    drag step.
 //  merge: the Merge click from handler entry to merge.bmp written, the desktop's screen read

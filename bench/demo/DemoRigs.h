@@ -10,15 +10,23 @@
 
 #include "DemoHarness.h"
 
-// The headless desktop, able to leave out its own copy of what a window presents: the copy
-// is the desktop's work, not the program's (a real window system has its own way to take
-// the finished image).
+// The headless desktop, able to leave its own image of a window alone: what a window presents
+// is then painted into an image of the desktop's that nothing shows, so that a case can time the
+// painting without the desktop's image (a real window system has pixels of its own).
 class BenchDesktop : public backend::HeadlessBackend {
  public:
-  void Present(backend::WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override {
-    if (keepPresented) HeadlessBackend::Present(window, client, dirty);
+  void Present(backend::WindowId window, backend::ClientPainter& painter, const DirtyRegion& dirty) override {
+    if (keepPresented) {
+      HeadlessBackend::Present(window, painter, dirty);
+      return;
+    }
+    const TRect client = ClientRect(window);
+    backend::PaintPresented(unshown_, client.Width(), client.Height(), painter, dirty);
   }
   bool keepPresented = true;
+
+ private:
+  PixelBuffer unshown_;
 };
 
 // Two picture files and whether a mouse can reach the foreground layer: one beside a
@@ -40,7 +48,7 @@ class MoveRig {
   // One mouse move, with the left button held (a drag step) or with no button (an idle
   // move). Moves alternate between two points one pixel apart on both axes.
   void Move(bool dragging);
-  // Whether the desktop keeps a copy of what the window presents (see BenchDesktop).
+  // Whether the desktop paints what the window presents into its own image (see BenchDesktop).
   void KeepPresented(bool keep) { desktop_->keepPresented = keep; }
 
   // The window's dirty area of a drag step: the client pixels of the four foreground layers'

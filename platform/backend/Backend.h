@@ -58,6 +58,18 @@ struct WindowSpec {
   bool maximizeBox = false;
 };
 
+// What a window's client area shows, painted on demand: a window has it paint what it
+// presents, and again whatever the window system asks to be painted again (uncovered,
+// restored), into the window's own image or straight into the window system's.
+class ClientPainter {
+ public:
+  virtual ~ClientPainter() = default;
+  // Paints area (client coordinates) of the client area into target, whose pixels are client
+  // pixels from its top-left. Pixels of target outside area, or outside the client area, are
+  // left as they are.
+  virtual void PaintClient(PixelBuffer& target, const TRect& area) = 0;
+};
+
 // What a window tells its owner. Calls arrive on the event-loop thread, one at a time.
 class WindowListener {
  public:
@@ -79,10 +91,11 @@ class Backend : public ScreenDevice {
   virtual void SetCaption(WindowId window, const std::string& caption) = 0;
   // Gives the window's client area a new size (the frame follows; the top-left stays).
   virtual void SetClientSize(WindowId window, int width, int height) = 0;
-  // Shows a finished client-area image in one step; only dirty (client coordinates) changed
-  // since the last. The caller keeps client alive and unchanged until its next Present to the
-  // window (or the window's end): a window may repaint from it without a copy of its own.
-  virtual void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) = 0;
+  // Shows what changed in the client area since the last Present, dirty (client
+  // coordinates), in one step: painter paints it, and the screen shows it once Present
+  // returns. The caller keeps painter alive until its next Present to the window (or the
+  // window's end): the window repaints through it.
+  virtual void Present(WindowId window, ClientPainter& painter, const DirtyRegion& dirty) = 0;
   virtual TPoint ClientToScreen(WindowId window, TPoint client) = 0;
   // The screen's logical density in dots per inch, as the desktop sets it for its programs
   // (kDefaultPixelsPerInch where it sets none), or the last one a window reported through

@@ -1,7 +1,7 @@
 #pragma once
 // The colour a client area shows before its first Present, and, for a backend that keeps an
-// image of its own (the headless one; qt and win32 paint from the presented image itself), that
-// image: the window's size in kUnpaintedColour, then what each Present's dirty region brought.
+// image of the client area (headless and win32; qt paints straight into the window system's
+// pixels), that image: the window's size in kUnpaintedColour, then what each Present painted.
 
 #include <algorithm>
 
@@ -21,13 +21,15 @@ inline PixelBuffer UnpaintedClientImage(const WindowSpec& spec) {
   return image;
 }
 
-// Takes a Present: image follows client's size (pixels it gains are unpainted) and takes
-// client's pixels where dirty says they changed.
-inline void TakePresented(PixelBuffer& image, const PixelBuffer& client, const DirtyRegion& dirty) {
-  if (image.Width() != client.Width() || image.Height() != client.Height()) {
-    image.Resize(client.Width(), client.Height(), kUnpaintedColour);
+// Takes a Present into a window's own image: image follows the client size, width x height
+// (pixels it gains are unpainted), and painter paints the dirty parts of it.
+inline void PaintPresented(PixelBuffer& image, int width, int height, ClientPainter& painter,
+                           const DirtyRegion& dirty) {
+  if (image.Width() != width || image.Height() != height) image.Resize(width, height, kUnpaintedColour);
+  for (const TRect& r : dirty) {
+    TRect inside;
+    if (IntersectRect(inside, r, image.Bounds())) painter.PaintClient(image, inside);
   }
-  for (const TRect& r : dirty) CopyPixels(image, TPoint(r.Left, r.Top), client, r);
 }
 
 }  // namespace backend

@@ -27,7 +27,7 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 
-class TForm : public TComponent, private backend::WindowListener {
+class TForm : public TComponent, private backend::WindowListener, private backend::ClientPainter {
   std::string GetCaption() const { return caption_; }
   void SetCaption(std::string caption);
   int GetLeft() const { return left_; }
@@ -125,8 +125,8 @@ class TForm : public TComponent, private backend::WindowListener {
   backend::WindowId Handle() const { return *window_; }
   // Repaints the whole client area with the next Update.
   void Invalidate() { Invalidate(GetClientRect()); }
-  // Composes what is invalid and presents it now, if the window exists and anything is
-  // invalid. The form does this itself after each event it handles.
+  // Presents what is invalid now, composed as the window takes it, if the window exists and
+  // anything is invalid. The form does this itself after each event it handles.
   void Update();
   // The controls on the form in creation order (stacking order, bottom first).
   int ControlCount() const { return static_cast<int>(controls_.size()); }
@@ -148,6 +148,8 @@ class TForm : public TComponent, private backend::WindowListener {
   void MouseEvent(const backend::MouseInput& input) override;
   void ButtonClicked(backend::ButtonId button) override;
   void CloseRequested() override;
+  // ClientPainter: the controls composed over the form's colour.
+  void PaintClient(PixelBuffer& target, const TRect& area) override;
   // The window now shows at another density: the designed layout is scaled to it as
   // ScaleToScreen scaled it at start-up (controls that were not in it keep their bounds), the
   // window takes the new client size, the buttons' native windows are made again at their new
@@ -186,9 +188,10 @@ class TForm : public TComponent, private backend::WindowListener {
   void DispatchPress(const MouseTarget& target, const backend::MouseInput& input, TShiftState shift);
   void DispatchMove(const MouseTarget& target, TShiftState shift);
   void DispatchRelease(const MouseTarget& target, const backend::MouseInput& input, TShiftState shift);
-  void Compose(const TRect& area);
-  // Fills area with the form's colour where the controls do not cover it.
-  void FillBackground(const TRect& area);
+  // Paints area (inside the client area and target) of the client area into target.
+  void Compose(PixelBuffer& target, const TRect& area);
+  // Fills area of target with the form's colour where the controls do not cover it.
+  void FillBackground(PixelBuffer& target, const TRect& area);
   void CreateNativeHandle(TWinControl& control, bool focused);
   // Gives every visible native-window control its native window, the first in tab order the
   // focus.
@@ -228,7 +231,6 @@ class TForm : public TComponent, private backend::WindowListener {
   bool shown_ = false;
   bool destroying_ = false;
   TControl* capture_ = nullptr;  // holds the mouse from a left press to the left release
-  PixelBuffer buffer_;           // the client image, kept across events
   DirtyRegion invalid_;          // what changed since the last present, in the client area
 };
 

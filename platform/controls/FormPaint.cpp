@@ -1,5 +1,5 @@
-// The form's painting: invalid areas gathered between events, composed off-screen and
-// presented in one step.
+// The form's painting: invalid areas gathered between events and presented in one step, the
+// window having the form compose them into its pixels.
 
 #include <iterator>
 
@@ -15,20 +15,21 @@ void TForm::Invalidate(const TRect& r) {
 
 void TForm::Update() {
   if (!window_) return;
-  if (buffer_.Width() != clientWidth_ || buffer_.Height() != clientHeight_) {
-    buffer_ = PixelBuffer(clientWidth_, clientHeight_);
-    invalid_ = DirtyRegion(GetClientRect());
-  }
   DirtyRegion area = invalid_;
   invalid_.Clear();
-  area.Clip(buffer_.Bounds());
+  area.Clip(GetClientRect());
   if (area.Empty()) return;
-  for (const TRect& part : area) Compose(part);
-  WindowSystem().Present(*window_, buffer_, area);
+  WindowSystem().Present(*window_, *this, area);
 }
 
-void TForm::FillBackground(const TRect& area) {
-  // Under a form of no colour (clNone) the client image is still set, black, so that no
+void TForm::PaintClient(PixelBuffer& target, const TRect& area) {
+  TRect inside;
+  if (!IntersectRect(inside, area, GetClientRect()) || !IntersectRect(inside, inside, target.Bounds())) return;
+  Compose(target, inside);
+}
+
+void TForm::FillBackground(PixelBuffer& target, const TRect& area) {
+  // Under a form of no colour (clNone) the client area is still painted, black, so that no
   // earlier frame shows through.
   const Pixel colour = PixelToPaint(color_).value_or(PixelFromColor(clBlack));
   // Where the lowest control in the area paints opaquely, the colour would be painted over:
@@ -37,16 +38,16 @@ void TForm::FillBackground(const TRect& area) {
   for (const Child& child : controls_) {
     if (!child.Painted() || !IntersectRect(hole, area, child.control->BoundsRect)) continue;
     if (!child.graphic->CoversOpaquely(hole)) break;
-    FillPixels(buffer_, TRect(area.Left, area.Top, area.Right, hole.Top), colour);
-    FillPixels(buffer_, TRect(area.Left, hole.Bottom, area.Right, area.Bottom), colour);
-    FillPixels(buffer_, TRect(area.Left, hole.Top, hole.Left, hole.Bottom), colour);
-    FillPixels(buffer_, TRect(hole.Right, hole.Top, area.Right, hole.Bottom), colour);
+    FillPixels(target, TRect(area.Left, area.Top, area.Right, hole.Top), colour);
+    FillPixels(target, TRect(area.Left, hole.Bottom, area.Right, area.Bottom), colour);
+    FillPixels(target, TRect(area.Left, hole.Top, hole.Left, hole.Bottom), colour);
+    FillPixels(target, TRect(hole.Right, hole.Top, area.Right, hole.Bottom), colour);
     return;
   }
-  FillPixels(buffer_, area, colour);
+  FillPixels(target, area, colour);
 }
 
-void TForm::Compose(const TRect& area) {
+void TForm::Compose(PixelBuffer& target, const TRect& area) {
   // Painting starts with the topmost control that covers the whole area opaquely: what lies
   // beneath it would only be painted over.
   auto first = controls_.begin();
@@ -58,10 +59,10 @@ void TForm::Compose(const TRect& area) {
       break;
     }
   }
-  if (!covered) FillBackground(area);
+  if (!covered) FillBackground(target, area);
   for (auto it = first; it != controls_.end(); ++it) {
     if (!it->Painted()) continue;
     TRect clip;
-    if (IntersectRect(clip, area, it->control->BoundsRect)) it->graphic->Paint(buffer_, clip);
+    if (IntersectRect(clip, area, it->control->BoundsRect)) it->graphic->Paint(target, clip);
   }
 }

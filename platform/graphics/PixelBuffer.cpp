@@ -8,7 +8,9 @@
 
 #include "graphics/PixelMemory.h"
 
-void FreeAlignedPixels::operator()(Pixel* p) const noexcept { ::operator delete(p, std::align_val_t(alignment)); }
+void FreeAlignedPixels::operator()(Pixel* p) const noexcept {
+  if (alignment != 0) ::operator delete(p, std::align_val_t(alignment));
+}
 
 std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t count) {
   const PixelMemory memory = AllocatePixelMemory(count * sizeof(Pixel));
@@ -21,19 +23,40 @@ PixelBuffer::PixelBuffer(int width, int height) : width_(std::max(width, 0)), he
     width_ = height_ = 0;
     return;
   }
+  stride_ = width_;
   pixels_ = Allocate(static_cast<std::size_t>(width_) * height_);
 }
 
-PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.width_, other.height_) {
-  if (!Empty())
-    std::memcpy(pixels_.get(), other.pixels_.get(), static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
+PixelBuffer PixelBuffer::Borrow(Pixel* rows, int width, int height, int stride) {
+  PixelBuffer view;
+  if (!rows || width <= 0 || height <= 0 || stride < width) return view;
+  view.width_ = width;
+  view.height_ = height;
+  view.stride_ = stride;
+  view.pixels_ = std::unique_ptr<Pixel[], FreeAlignedPixels>(rows, FreeAlignedPixels{0});
+  return view;
 }
+
+namespace {
+
+// Copies all of src into dst, a buffer of the same size.
+void CopyAll(PixelBuffer& dst, const PixelBuffer& src) {
+  if (dst.Empty()) return;
+  if (dst.Packed() && src.Packed()) {
+    std::memcpy(dst.Row(0), src.Row(0), static_cast<std::size_t>(dst.Width()) * dst.Height() * sizeof(Pixel));
+    return;
+  }
+  CopyPixels(dst, TPoint(0, 0), src, src.Bounds());
+}
+
+}  // namespace
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other) : PixelBuffer(other.width_, other.height_) { CopyAll(*this, other); }
 
 PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
   if (this != &other) {
     if (width_ == other.width_ && height_ == other.height_) {
-      if (!Empty())
-        std::memcpy(pixels_.get(), other.pixels_.get(), static_cast<std::size_t>(width_) * height_ * sizeof(Pixel));
+      CopyAll(*this, other);
     } else {
       PixelBuffer copy(other);
       *this = std::move(copy);
@@ -45,11 +68,13 @@ PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
     : width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
+      stride_(std::exchange(other.stride_, 0)),
       pixels_(std::move(other.pixels_)) {}
 
 PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
   width_ = std::exchange(other.width_, 0);
   height_ = std::exchange(other.height_, 0);
+  stride_ = std::exchange(other.stride_, 0);
   pixels_ = std::move(other.pixels_);
   return *this;
 }
@@ -91,7 +116,7 @@ void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value) {
   if (!IntersectRect(clip, r, dst.Bounds())) return;
   const auto width = static_cast<std::size_t>(clip.Width());
   Pixel* const first = dst.Row(clip.Top) + clip.Left;
-  if (clip.Width() == dst.Width()) {
+  if (clip.Width() == dst.Width() && dst.Packed()) {
     // Rows as wide as the buffer follow each other in memory: one run covers them all.
     FillRun(first, width * static_cast<std::size_t>(clip.Height()), value);
     return;

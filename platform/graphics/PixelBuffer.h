@@ -1,13 +1,16 @@
 #pragma once
-// A block of 32-bit pixels, rows top-down and packed (stride = width), and the row
-// operations every drawing path is built from. Rectangles are clipped here, never by callers.
+// A block of 32-bit pixels, rows top-down, and the row operations every drawing path is built
+// from. Rectangles are clipped here, never by callers. A buffer owns its pixels, rows packed
+// (stride = width), or borrows another's rows (Borrow), for drawing straight into pixels the
+// window system owns.
 
 #include <cstddef>
 #include <memory>
 
 #include "graphics/Types.h"
 
-// Gives back pixel storage with the alignment it was made with.
+// Gives back pixel storage with the alignment it was made with; borrowed rows (alignment 0)
+// are left to their owner.
 struct FreeAlignedPixels {
   std::size_t alignment = alignof(Pixel);
   void operator()(Pixel* p) const noexcept;
@@ -18,6 +21,10 @@ class PixelBuffer {
   PixelBuffer() = default;
   // Allocates width x height pixels whose values are not yet set.
   PixelBuffer(int width, int height);
+  // A buffer drawing into width x height pixels that stay their owner's, rows stride pixels
+  // apart from rows on (stride >= width). The owner keeps them alive while it is used. A copy
+  // of it owns its pixels.
+  static PixelBuffer Borrow(Pixel* rows, int width, int height, int stride);
   PixelBuffer(const PixelBuffer& other);
   PixelBuffer& operator=(const PixelBuffer& other);
   PixelBuffer(PixelBuffer&& other) noexcept;
@@ -28,9 +35,13 @@ class PixelBuffer {
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
   TRect Bounds() const { return TRect(0, 0, width_, height_); }
+  // Pixels from the start of one row to the next (width, unless borrowed).
+  int Stride() const { return stride_; }
+  // Whether each row follows the last in memory, so that a run of whole rows is one block.
+  bool Packed() const { return stride_ == width_; }
 
-  Pixel* Row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
-  const Pixel* Row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * width_; }
+  Pixel* Row(int y) { return pixels_.get() + static_cast<std::size_t>(y) * stride_; }
+  const Pixel* Row(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * stride_; }
   Pixel At(int x, int y) const { return Row(y)[x]; }
 
   // Changes the size, keeping the pixels of the common top-left part and setting the
@@ -42,6 +53,7 @@ class PixelBuffer {
 
   int width_ = 0;
   int height_ = 0;
+  int stride_ = 0;  // pixels from one row to the next
   std::unique_ptr<Pixel[], FreeAlignedPixels> pixels_;
 };
 

@@ -24,9 +24,9 @@ void HeadlessBackend::SetCaption(WindowId window, const std::string& caption) {
   desktop_.WindowOf(window).spec.caption = caption;
 }
 
-void HeadlessBackend::Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) {
+void HeadlessBackend::Present(WindowId window, ClientPainter& painter, const DirtyRegion& dirty) {
   DesktopWindows::Window& w = desktop_.WindowOf(window);
-  TakePresented(w.image, client, dirty);
+  PaintPresented(w.image, w.spec.clientWidth, w.spec.clientHeight, painter, dirty);
   ++w.presents;
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
@@ -104,10 +105,8 @@ bool ClientWindow::event(QEvent* event) {
   return handled;
 }
 
-void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) {
-  // No copy: the caller keeps client as it is until the next Present, so the window repaints
-  // (uncovered, restored) from the caller's pixels, and the process holds one client image.
-  presented_ = &client;
+void ClientWindow::Present(ClientPainter& painter, const DirtyRegion& dirty) {
+  painter_ = &painter;
   QRegion area;
   for (const TRect& r : dirty) area += ToQtUnits(r, PaintScale());
   // Painted at once, so that what the screen shows is current when the next handler runs
@@ -115,17 +114,67 @@ void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) 
   if (isVisible()) repaint(area);
 }
 
+void ClientWindow::PaintArea(PixelBuffer& client, const TRect& area) {
+  // Until the first Present every pixel shows the unpainted colour.
+  if (!painter_) {
+    FillPixels(client, area, kUnpaintedColour);
+    return;
+  }
+  backend_.Deliver([&] { painter_->PaintClient(client, area); });
+}
+
+bool ClientWindow::PaintDirect(QPainter& painter, const QRegion& region, double scale) {
+  // Whole units only: at a fractional scale Qt's clip ends at the device pixels nearest the
+  // units' edges, and pixels written past it would cover the buttons' edges.
+  if (std::abs(scale - std::round(scale)) >= kSnap) return false;
+  QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return false;
+  QImage& image = *static_cast<QImage*>(device);
+  const QImage::Format format = image.format();
+  // Pixels are opaque 0xFFRRGGBB words: Qt's RGB32 layout, and as valid premultiplied.
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  // The device's pixels must be the window's device pixels, from its top-left.
+  const QTransform toDevice = painter.deviceTransform();
+  if (toDevice.type() > QTransform::TxScale || std::abs(toDevice.m11() - scale) >= kSnap ||
+      std::abs(toDevice.m22() - scale) >= kSnap)
+    return false;
+  PixelBuffer pixels = PixelBuffer::Borrow(reinterpret_cast<Pixel*>(image.bits()), image.width(), image.height(),
+                                           static_cast<int>(image.bytesPerLine() / 4));
+  // The client area's pixels within the device's: what the painter paints into.
+  PixelBuffer client = PixelBuffer::Borrow(pixels.Row(0), std::min(clientWidth_, pixels.Width()),
+                                           std::min(clientHeight_, pixels.Height()), pixels.Stride());
+  for (const QRect& area : region) {
+    TRect inside;
+    if (!IntersectRect(inside, ToDevicePixels(area, scale), pixels.Bounds())) continue;
+    TRect painted;
+    if (IntersectRect(painted, inside, client.Bounds())) PaintArea(client, painted);
+    // The device pixels of the last units past the client area.
+    FillPixels(pixels, TRect(std::max(inside.Left, client.Width()), inside.Top, inside.Right, inside.Bottom),
+               kUnpaintedColour);
+    FillPixels(pixels, TRect(inside.Left, std::max(inside.Top, client.Height()), inside.Right, inside.Bottom),
+               kUnpaintedColour);
+  }
+  return true;
+}
+
 void ClientWindow::paintEvent(QPaintEvent* event) {
   const double scale = PaintScale();
   // Qt 6.5 tells of a new device pixel ratio only by painting at it.
   if (std::abs(scale - scale_) >= kSnap) QMetaObject::invokeMethod(this, [this] { TakeScale(); }, Qt::QueuedConnection);
   QPainter painter(this);
-  // Painted in device pixels: with the units' scale undone, every image pixel lands on one
-  // device pixel at a whole-pixel place, however the units' edges fall, and Qt copies the
-  // rows instead of resampling them.
+  // Painted straight into the window's pixels where Qt paints it into an image of them, as it
+  // does for every window it draws itself: no image of the client area is kept, and nothing is
+  // copied on the way to the screen.
+  if (PaintDirect(painter, event->region(), scale)) return;
+  // Otherwise painted into an image of the client area, which Qt draws, in device pixels:
+  // with the units' scale undone, every image pixel lands on one device pixel at a whole-pixel
+  // place, however the units' edges fall, and Qt copies the rows instead of resampling them.
+  if (scratch_.Width() != clientWidth_ || scratch_.Height() != clientHeight_)
+    scratch_ = PixelBuffer(clientWidth_, clientHeight_);
   painter.setWorldTransform(QTransform::fromScale(1 / scale, 1 / scale));
-  // Until the first Present every pixel shows the unpainted colour.
-  const QRect whole = presented_ ? QRect(0, 0, presented_->Width(), presented_->Height()) : QRect();
+  const QRect whole(0, 0, scratch_.Width(), scratch_.Height());
   for (const QRect& area : event->region()) {
     // Every device pixel the area's units touch: Qt's clip for the area ends at the device
     // pixel edges nearest the units' edges, within these.
@@ -138,11 +187,12 @@ void ClientWindow::paintEvent(QPaintEvent* event) {
     // its thread pool. Pixels are opaque 0xFFRRGGBB words, Qt's RGB32 layout.
     const QRect shown = pixels & whole;
     if (!shown.isEmpty()) {
-      const QImage part(reinterpret_cast<const uchar*>(presented_->Row(shown.top()) + shown.left()), shown.width(),
-                        shown.height(), static_cast<qsizetype>(presented_->Width()) * 4, QImage::Format_RGB32);
+      PaintArea(scratch_, ToTRect(shown));
+      const QImage part(reinterpret_cast<const uchar*>(scratch_.Row(shown.top()) + shown.left()), shown.width(),
+                        shown.height(), static_cast<qsizetype>(scratch_.Stride()) * 4, QImage::Format_RGB32);
       painter.drawImage(shown.topLeft(), part);
     }
-    // The device pixels of the last units past the client image.
+    // The device pixels of the last units past the client area.
     for (const QRect& rest : QRegion(pixels).subtracted(whole)) painter.fillRect(rest, QColor(kUnpaintedColour));
   }
 }

@@ -1,11 +1,13 @@
 #pragma once
-// A fixed-size top-level window showing the client image last presented (the caller's own,
-// kept as it is until the next Present) and passing its mouse, close and density events to the
-// listener. Its image, sizes and mouse positions are in device pixels; Qt places and paints the
-// window in its own units, each the window's device pixel ratio of device pixels (fractional
-// on a Wayland output of a fractional scale).
+// A fixed-size top-level window showing its client area as the painter last presented paints
+// it, and passing its mouse, close and density events to the listener. Its sizes and mouse
+// positions are in device pixels; Qt places and paints the window in its own units, each the
+// window's device pixel ratio of device pixels (fractional on a Wayland output of a fractional
+// scale).
 
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include "backend/Backend.h"
@@ -25,10 +27,10 @@ class ClientWindow : public QWidget {
   // The device pixels per unit the window's layout is made for.
   double Scale() const { return scale_; }
 
-  // Puts the dirty part of the finished image on the screen now, and paints from client from
-  // then on (until the next Present).
-  void Present(const PixelBuffer& client, const DirtyRegion& dirty);
-  // The window's own rendering in device pixels: the presented image with the buttons over it.
+  // Has painter paint the dirty part of the client area and puts it on the screen now; repaints
+  // through painter from then on (until the next Present).
+  void Present(ClientPainter& painter, const DirtyRegion& dirty);
+  // The window's own rendering in device pixels: the client area with the buttons over it.
   QImage Render();
   WindowListener* Listener() const { return listener_; }
 
@@ -49,6 +51,13 @@ class ClientWindow : public QWidget {
   // Takes a device pixel ratio the window has come to that its layout is not made for: the
   // window keeps its client size in device pixels, and the listener lays the form out again.
   void TakeScale();
+  // Paints area (device pixels, inside client's bounds) of the client area into client, whose
+  // pixel (x, y) is the client area's device pixel (x, y).
+  void PaintArea(PixelBuffer& client, const TRect& area);
+  // Paints the event's region through painter, which paints on device at scale device pixels
+  // per unit: straight into the device's pixels where they are 32-bit RGB and whole units.
+  // Returns false where not.
+  bool PaintDirect(QPainter& painter, const QRegion& region, double scale);
 
   QtBackend& backend_;
   WindowListener* listener_;
@@ -56,7 +65,10 @@ class ClientWindow : public QWidget {
   const bool fixedSize_;
   int clientWidth_ = 0;  // the client area in device pixels
   int clientHeight_ = 0;
-  const PixelBuffer* presented_ = nullptr;  // none before the first Present
+  ClientPainter* painter_ = nullptr;  // none before the first Present
+  // Where the client area is painted before Qt draws it, when it cannot be painted straight
+  // into the window's pixels.
+  PixelBuffer scratch_;
 };
 
 }  // namespace backend

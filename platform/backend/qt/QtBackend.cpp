@@ -104,8 +104,8 @@ void QtBackend::SetCaption(WindowId window, const std::string& caption) {
 
 void QtBackend::SetClientSize(WindowId window, int width, int height) { Find(window).SetClientSize(width, height); }
 
-void QtBackend::Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) {
-  Find(window).Present(client, dirty);
+void QtBackend::Present(WindowId window, ClientPainter& painter, const DirtyRegion& dirty) {
+  Find(window).Present(painter, dirty);
 }
 
 TPoint QtBackend::ScreenOrigin(const ClientWindow& window) const {

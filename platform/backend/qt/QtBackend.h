@@ -32,7 +32,7 @@ class QtBackend : public Backend {
   void ShowWindow(WindowId window) override;
   void SetCaption(WindowId window, const std::string& caption) override;
   void SetClientSize(WindowId window, int width, int height) override;
-  void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
+  void Present(WindowId window, ClientPainter& painter, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
   int PixelsPerInch() const override;
   ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption, const FontSpec& font,

@@ -75,14 +75,23 @@ NativeImage ImageOf(const PixelBuffer& image) {
 // Until the first Present the window has no image: its client area shows the unpainted colour.
 ClientWindow::ClientWindow(Win32Backend& backend, const WindowSpec& spec, WindowListener* listener, int dpi,
                            MessageLoop& loop)
-    : backend_(backend), listener_(listener), native_(NativeSpec(spec, dpi), *this, loop) {}
+    : backend_(backend),
+      listener_(listener),
+      clientWidth_(spec.clientWidth),
+      clientHeight_(spec.clientHeight),
+      native_(NativeSpec(spec, dpi), *this, loop) {}
 
-void ClientWindow::Present(const PixelBuffer& client, const DirtyRegion& dirty) {
-  // No copy: the caller keeps client as it is until the next Present, so the window repaints
-  // (uncovered, restored) from the caller's pixels, and the process holds one client image.
+void ClientWindow::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  native_.SetClientSize(width, height);
+}
+
+void ClientWindow::Present(ClientPainter& painter, const DirtyRegion& dirty) {
+  PaintPresented(image_, clientWidth_, clientHeight_, painter, dirty);
   std::vector<NativeRect> areas;
   for (const TRect& r : dirty) areas.push_back(NativeRect{r.Left, r.Top, r.Right, r.Bottom});
-  native_.Present(ImageOf(client), areas);
+  native_.Present(ImageOf(image_), areas);
 }
 
 // Each call to the listener comes last: it may destroy this window.

@@ -1,7 +1,7 @@
 #pragma once
 // A window of this backend as the class library sees it: the native window, which paints from
-// the client image last presented (the caller's own, kept as it is until the next Present),
-// and the listener its events go to, translated into the Backend's terms.
+// the window's image of its client area, and the listener its events go to, translated into
+// the Backend's terms.
 
 #include "backend/Backend.h"
 #include "backend/win32/NativeWindow.h"
@@ -21,9 +21,10 @@ class ClientWindow final : private WindowEvents {
   const NativeWindow& Native() const { return native_; }
   WindowListener* Listener() const { return listener_; }
 
-  // Puts the dirty part of the finished image on the screen now, and paints from client from
-  // then on (until the next Present).
-  void Present(const PixelBuffer& client, const DirtyRegion& dirty);
+  // Gives the client area a size of width x height pixels.
+  void SetClientSize(int width, int height);
+  // Has painter paint the dirty part of the window's image and puts it on the screen now.
+  void Present(ClientPainter& painter, const DirtyRegion& dirty);
 
  private:
   void Mouse(const NativeMouse& mouse) override;
@@ -33,6 +34,11 @@ class ClientWindow final : private WindowEvents {
 
   Win32Backend& backend_;
   WindowListener* const listener_;
+  int clientWidth_;
+  int clientHeight_;
+  // The client area as presented so far, client-sized, which the native window paints from:
+  // it outlives the native window.
+  PixelBuffer image_;
   NativeWindow native_;
 };
 

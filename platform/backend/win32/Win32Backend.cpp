@@ -55,11 +55,11 @@ void Win32Backend::SetCaption(WindowId window, const std::string& caption) {
 }
 
 void Win32Backend::SetClientSize(WindowId window, int width, int height) {
-  Find(window).Native().SetClientSize(width, height);
+  Find(window).SetClientSize(width, height);
 }
 
-void Win32Backend::Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) {
-  Find(window).Present(client, dirty);
+void Win32Backend::Present(WindowId window, ClientPainter& painter, const DirtyRegion& dirty) {
+  Find(window).Present(painter, dirty);
 }
 
 TPoint Win32Backend::ClientToScreen(WindowId window, TPoint client) {
@@ -128,7 +128,7 @@ void Win32Backend::ShowErrorBox(const std::string& caption, const std::string& t
 
 void Win32Backend::ReadScreen(const TRect& r, PixelBuffer& dst) {
   if (dst.Empty()) return;
-  win32::ReadScreen(r.Left, r.Top, dst.Width(), dst.Height(), dst.Row(0), dst.Width());
+  win32::ReadScreen(r.Left, r.Top, dst.Width(), dst.Height(), dst.Row(0), dst.Stride());
 }
 
 int Win32Backend::BitsPerPixel() const { return ScreenBitsPerPixel(); }

@@ -29,7 +29,7 @@ class Win32Backend : public Backend {
   void ShowWindow(WindowId window) override;
   void SetCaption(WindowId window, const std::string& caption) override;
   void SetClientSize(WindowId window, int width, int height) override;
-  void Present(WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override;
+  void Present(WindowId window, ClientPainter& painter, const DirtyRegion& dirty) override;
   TPoint ClientToScreen(WindowId window, TPoint client) override;
   // The density of the first window (its monitor's), the system's before there is one.
   int PixelsPerInch() const override;

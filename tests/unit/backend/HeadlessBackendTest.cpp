@@ -308,17 +308,23 @@ TEST_F(HeadlessBackendTest, DestroyingTheGrabbingWindowLetsTheGrabGo) {
 
 // --- The screen read ----------------------------------------------------------------------
 
-PixelBuffer Solid(int w, int h, Pixel p) {
-  PixelBuffer b(w, h);
-  FillPixels(b, b.Bounds(), p);
-  return b;
+// A client area of one colour.
+struct Solid : backend::ClientPainter {
+  explicit Solid(Pixel p) : colour(p) {}
+  void PaintClient(PixelBuffer& target, const TRect& area) override { FillPixels(target, area, colour); }
+  Pixel colour;
+};
+
+void PresentSolid(B& desktop, WindowId window, Pixel colour, const TRect& dirty) {
+  Solid painter(colour);
+  desktop.Present(window, painter, dirty);
 }
 
 TEST_F(HeadlessBackendTest, ScreenShowsDesktopFrameClientButtonAndForeignWindows) {
   const Pixel red = RgbPixel(255, 0, 0);
   const Pixel foreign = RgbPixel(0, 200, 0);
   EXPECT_EQ(desktop.Screenshot().At(Screen(0, 0).x, Screen(0, 0).y), B::kUnpaintedColour);
-  desktop.Present(window, Solid(200, 100, red), TRect(0, 0, 200, 100));
+  PresentSolid(desktop, window, red, TRect(0, 0, 200, 100));
   const auto id = desktop.AddForeignWindow(TRect(0, 0, Screen(20, 0).x, Screen(0, 20).y), foreign);
 
   struct Probe {
@@ -356,8 +362,8 @@ TEST_F(HeadlessBackendTest, ScreenShowsDesktopFrameClientButtonAndForeignWindows
 TEST_F(HeadlessBackendTest, PresentTakesOnlyTheDirtyRectangle) {
   const Pixel red = RgbPixel(255, 0, 0);
   const Pixel blue = RgbPixel(0, 0, 255);
-  desktop.Present(window, Solid(200, 100, red), TRect(0, 0, 200, 100));
-  desktop.Present(window, Solid(200, 100, blue), TRect(10, 20, 30, 40));
+  PresentSolid(desktop, window, red, TRect(0, 0, 200, 100));
+  PresentSolid(desktop, window, blue, TRect(10, 20, 30, 40));
   const PixelBuffer& shown = desktop.ClientImage(window);
   EXPECT_EQ(shown.At(10, 20), blue);
   EXPECT_EQ(shown.At(29, 39), blue);
@@ -375,9 +381,9 @@ TEST_F(HeadlessBackendTest, ReadsBeyondTheScreenAsBlackAndHiddenWindowsAsNothing
   spec.clientHeight = 200;
   const WindowId edge = desktop.CreateWindow(spec, &recorder);
   desktop.ShowWindow(edge);
-  desktop.Present(edge, Solid(200, 200, RgbPixel(9, 9, 9)), TRect(0, 0, 200, 200));
+  PresentSolid(desktop, edge, RgbPixel(9, 9, 9), TRect(0, 0, 200, 200));
   const WindowId hidden = desktop.CreateWindow(spec, &recorder);
-  desktop.Present(hidden, Solid(200, 200, RgbPixel(7, 7, 7)), TRect(0, 0, 200, 200));
+  PresentSolid(desktop, hidden, RgbPixel(7, 7, 7), TRect(0, 0, 200, 200));
 
   PixelBuffer corner(100, 40);
   desktop.ReadScreen(TRect(1200, 1000, 1300, 1040), corner);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "backend/ClientImage.h"
 #include "controls/Component.h"
 #include "controls/FormHost.h"
 #include "graphics/PixelBuffer.h"
@@ -23,6 +24,7 @@ class RecordingBackend : public backend::Backend {
     bool shown = false;
     bool destroyed = false;
     std::string caption;
+    PixelBuffer image;  // the client area as presented so far
   };
   struct Button {
     backend::WindowId window = 0;
@@ -44,7 +46,7 @@ class RecordingBackend : public backend::Backend {
   int pixelsPerInch = backend::kDefaultPixelsPerInch;  // what the screen reports
 
   backend::WindowId CreateWindow(const backend::WindowSpec& spec, backend::WindowListener* listener) override {
-    windows.push_back({spec, listener, false, false, spec.caption});
+    windows.push_back({spec, listener, false, false, spec.caption, backend::UnpaintedClientImage(spec)});
     return static_cast<backend::WindowId>(windows.size() - 1);
   }
   void DestroyWindow(backend::WindowId window) override { Live(window).destroyed = true; }
@@ -54,9 +56,10 @@ class RecordingBackend : public backend::Backend {
     Live(window).spec.clientWidth = width;
     Live(window).spec.clientHeight = height;
   }
-  void Present(backend::WindowId window, const PixelBuffer& client, const DirtyRegion& dirty) override {
-    Live(window);
-    presentations.push_back({window, dirty.Bounds(), client});
+  void Present(backend::WindowId window, backend::ClientPainter& painter, const DirtyRegion& dirty) override {
+    Window& w = Live(window);
+    backend::PaintPresented(w.image, w.spec.clientWidth, w.spec.clientHeight, painter, dirty);
+    presentations.push_back({window, dirty.Bounds(), w.image});
   }
   TPoint ClientToScreen(backend::WindowId window, TPoint p) override {
     const Window& w = Live(window);
