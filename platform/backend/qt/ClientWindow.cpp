@@ -4,8 +4,8 @@
 #include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>

@@ -54,9 +54,7 @@ void Win32Backend::SetCaption(WindowId window, const std::string& caption) {
   Find(window).Native().SetCaption(Utf16(caption));
 }
 
-void Win32Backend::SetClientSize(WindowId window, int width, int height) {
-  Find(window).SetClientSize(width, height);
-}
+void Win32Backend::SetClientSize(WindowId window, int width, int height) { Find(window).SetClientSize(width, height); }
 
 void Win32Backend::Present(WindowId window, ClientPainter& painter, const DirtyRegion& dirty) {
   Find(window).Present(painter, dirty);

@@ -44,8 +44,7 @@ TEST(BorrowedPixels, DrawingKeepsToTheBorrowedPartAndACopyOwnsItsPixels) {
       {"whole fill", [](PixelBuffer& part) { FillPixels(part, TRect(-3, -3, 40, 40), kRed); }, kRed},
       {"copy", [&](PixelBuffer& part) { CopyPixels(part, TPoint(-1, -1), source, TRect(-1, -1, 9, 9)); }, kWhite},
       {"transparent copy",
-       [&](PixelBuffer& part) { CopyPixelsTransparent(part, TPoint(0, 0), source, source.Bounds(), kWhite); },
-       kGuard},
+       [&](PixelBuffer& part) { CopyPixelsTransparent(part, TPoint(0, 0), source, source.Bounds(), kWhite); }, kGuard},
       {"stretch",
        [&](PixelBuffer& part) {
          StretchPixels(part, TRect(-5, -4, 10, 8), source, source.Bounds(), StretchFilter::Nearest);
@@ -58,9 +57,13 @@ TEST(BorrowedPixels, DrawingKeepsToTheBorrowedPartAndACopyOwnsItsPixels) {
     ASSERT_EQ(part.Stride(), Owner::kStride);
     EXPECT_FALSE(part.Packed());
     c.draw(part);
-    for (int y = 0; y < Owner::kRows; ++y)
-      for (int x = 0; x < Owner::kStride; ++x)
-        if (!owner.InPart(x, y)) ASSERT_EQ(owner.At(x, y), kGuard) << c.what << " wrote outside at " << x << "," << y;
+    for (int y = 0; y < Owner::kRows; ++y) {
+      for (int x = 0; x < Owner::kStride; ++x) {
+        if (!owner.InPart(x, y)) {
+          ASSERT_EQ(owner.At(x, y), kGuard) << c.what << " wrote outside at " << x << "," << y;
+        }
+      }
+    }
     EXPECT_EQ(owner.At(3, 2), c.atOneOne) << c.what;
     EXPECT_EQ(owner.At(6, 4), kRed) << c.what;  // the part's last pixel
 
