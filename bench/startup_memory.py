@@ -49,9 +49,12 @@ CAPTION = "Quenmark Demo"
 BIG = 8000
 RUNS_SMALL = 7
 RUNS_BIG = 5
-# Starts alternate between ours and the peer; each takes a few ms more or less as the machine
-# drifts, and 21 of each keep two runs' medians within a few per cent where 11 swung by ten.
-RUNS_VS_QT = 21
+# Starts alternate between ours and the peer, so that the machine's drift meets both alike. One
+# start's CPU time, and with it its time to the screen, varies by a fifth either way on a small
+# virtual machine (35 to 72 ms of CPU for the same program in one run here), for both programs
+# alike: the median of 21 starts each still moved the ratio by a tenth from one run to the next;
+# 101 each keep it within a few per cent.
+RUNS_VS_QT = 101
 MIB = 1024 * 1024
 # Where the window's client area stands without a window manager, and its size.
 CLIENT_ORIGIN = (192, 107)

@@ -103,7 +103,7 @@ class Backend : public ScreenDevice {
   // by it.
   virtual int PixelsPerInch() const = 0;
 
-  // A native push button, a child window above everything the client image shows.
+  // A native push button, a child window above everything the client area shows.
   virtual ButtonId CreateButton(WindowId window, const TRect& bounds, const std::string& caption, const FontSpec& font,
                                 bool focused) = 0;
   virtual void SetButtonBounds(ButtonId button, const TRect& bounds) = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // TControl: a component with a place on its parent form (Left, Top, Width, Height in the
 // form's client pixels) and the mouse events the form routes to it. TGraphicControl: a control
-// without a window of its own, painted by its form into the form's client image.
+// without a window of its own, painted by its form into its window's pixels.
 
 #include "base/Property.h"
 #include "controls/Component.h"
@@ -90,8 +90,8 @@ class TGraphicControl : public TControl {
   // passes the mouse over it to the enabled control beneath.
   Property<TGraphicControl, bool, &TGraphicControl::GetEnabled, &TGraphicControl::SetEnabled> Enabled{this};
 
-  // Draws the control into its form's client image; clip (client pixels) lies inside the
-  // control's bounds and the image, and nothing outside it may change. Where it leaves pixels
+  // Draws the control into target, its form's client area; clip (client pixels) lies inside
+  // the control's bounds and target, and nothing outside it may change. Where it leaves pixels
   // as they are, what lies beneath shows (lower controls, the form's colour), unless
   // CoversOpaquely claimed them.
   virtual void Paint(PixelBuffer& target, const TRect& clip) = 0;
@@ -99,7 +99,7 @@ class TGraphicControl : public TControl {
   // the form need not paint anything beneath it there. Paint and this must agree: the form
   // composes an area from the topmost control that says yes and paints neither its colour
   // nor lower controls first, so a yes where Paint leaves a pixel as it was shows whatever
-  // the client image held there (black at first, later an earlier frame). The default, no,
+  // the window's pixels held there (an earlier frame, or anything at first). The default, no,
   // is always right; override it only to spare the painting beneath, and check the override
   // with KeepsThePaintContract (tests/unit/controls/PaintContract.h).
   virtual bool CoversOpaquely(const TRect& /*area*/) const { return false; }

@@ -38,7 +38,7 @@ class TWinControl : public TControl {
                                                const backend::FontSpec& font, bool focused) = 0;
   // The window system holding the native window, while it exists.
   backend::Backend* WindowSystem() const { return windowSystem_; }
-  // The window system moves the native window; the form's client image does not change.
+  // The window system moves the native window; the form's client area is not repainted.
   void BoundsChanged(const TRect& old) override;
   void LeavingParent() override { DestroyHandle(); }
 };
