@@ -93,8 +93,13 @@ void QtBackend::DestroyWindow(WindowId window) {
 
 void QtBackend::ShowWindow(WindowId window) {
   ClientWindow& w = Find(window);
+  // A window mapped for the first time already stands above the others (X stacks a new window
+  // on top, and a window manager places a new one itself): only one shown again is raised.
+  // Raising a new one would cost the start a configure round trip to the X server and another
+  // for the position Qt then asks for, before the first paint.
+  const bool shownAgain = w.isVisible();
   w.show();
-  w.raise();
+  if (shownAgain) w.raise();
   w.activateWindow();
 }
 
