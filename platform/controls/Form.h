@@ -3,6 +3,7 @@
 // its controls, composes its client area off-screen (background colour, then picture controls
 // in creation order) and has the window system present the finished image.
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,7 +127,9 @@ class TForm : public TComponent, private backend::WindowListener, private backen
   // Repaints the whole client area with the next Update.
   void Invalidate() { Invalidate(GetClientRect()); }
   // Presents what is invalid now, composed as the window takes it, if the window exists and
-  // anything is invalid. The form does this itself after each event it handles.
+  // anything is invalid. The form does this itself after each event it handles. Raises what a
+  // control's painting raised since the last Update (the window paints through the form, and
+  // a window system may ask it to paint at any time).
   void Update();
   // The controls on the form in creation order (stacking order, bottom first).
   int ControlCount() const { return static_cast<int>(controls_.size()); }
@@ -148,7 +151,8 @@ class TForm : public TComponent, private backend::WindowListener, private backen
   void MouseEvent(const backend::MouseInput& input) override;
   void ButtonClicked(backend::ButtonId button) override;
   void CloseRequested() override;
-  // ClientPainter: the controls composed over the form's colour.
+  // ClientPainter: the controls composed over the form's colour. Raises nothing: what the
+  // painting raises is kept for Update to raise.
   void PaintClient(PixelBuffer& target, const TRect& area) override;
   // The window now shows at another density: the designed layout is scaled to it as
   // ScaleToScreen scaled it at start-up (controls that were not in it keep their bounds), the
@@ -231,7 +235,9 @@ class TForm : public TComponent, private backend::WindowListener, private backen
   bool shown_ = false;
   bool destroying_ = false;
   TControl* capture_ = nullptr;  // holds the mouse from a left press to the left release
-  DirtyRegion invalid_;          // what changed since the last present, in the client area
+  DirtyRegion invalid_;
+  std::exception_ptr paintFailure_;  // the first a painting raised since the last Update          // what changed since
+                                     // the last present, in the client area
 };
 
 template <class F>

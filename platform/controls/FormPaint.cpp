@@ -1,7 +1,9 @@
 // The form's painting: invalid areas gathered between events and presented in one step, the
 // window having the form compose them into its pixels.
 
+#include <exception>
 #include <iterator>
+#include <utility>
 
 #include "controls/Form.h"
 
@@ -18,14 +20,21 @@ void TForm::Update() {
   DirtyRegion area = invalid_;
   invalid_.Clear();
   area.Clip(GetClientRect());
-  if (area.Empty()) return;
-  WindowSystem().Present(*window_, *this, area);
+  if (!area.Empty()) WindowSystem().Present(*window_, *this, area);
+  if (paintFailure_) std::rethrow_exception(std::exchange(paintFailure_, nullptr));
 }
 
 void TForm::PaintClient(PixelBuffer& target, const TRect& area) {
   TRect inside;
   if (!IntersectRect(inside, area, GetClientRect()) || !IntersectRect(inside, inside, target.Bounds())) return;
-  Compose(target, inside);
+  // A window system's paint may come from deep in its event handling, which an exception
+  // must not cross: the failure is raised by the next Update, where the form's handlers
+  // report it.
+  try {
+    Compose(target, inside);
+  } catch (...) {
+    if (!paintFailure_) paintFailure_ = std::current_exception();
+  }
 }
 
 void TForm::FillBackground(PixelBuffer& target, const TRect& area) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 #include "PaintContract.h"
 #include "RecordingBackend.h"
@@ -292,3 +293,38 @@ TEST_F(Composition, APictureControlClaimsToCoverOnlyWhatItPaints) {
 }
 
 }  // namespace
+
+// A picture control whose painting fails while Fail is set.
+class TFailingPaint : public TGraphicControl {
+ public:
+  explicit TFailingPaint(TComponent* owner) : TGraphicControl(owner) {}
+  void Paint(PixelBuffer& target, const TRect& clip) override {
+    if (Fail) throw std::runtime_error("painting failed");
+    FillPixels(target, clip, kBackground);
+  }
+  bool Fail = false;
+};
+
+TEST_F(Composition, APaintingThatFailsIsRaisedWhereTheFormsHandlersReportItNeverIntoTheWindowSystem) {
+  form->Show();
+  auto* failing = new TFailingPaint(form);
+  failing->SetBounds(2, 2, 6, 6);
+  failing->Parent = form;
+  form->Update();
+  failing->Fail = true;
+  // A repaint the window system asks for on its own: nothing escapes into it, and the next
+  // Update raises the failure, once.
+  EXPECT_NO_THROW(host.backend.Repaint(TRect(0, 0, 40, 30)));
+  EXPECT_THROW(form->Update(), std::runtime_error);
+  EXPECT_NO_THROW(form->Update());
+  // Within an event, the form reports it as it reports a handler's failure, and goes on.
+  failing->Invalidate();
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 30, 20);
+  ASSERT_EQ(host.reported.size(), 1u);
+  EXPECT_EQ(host.reported[0], "painting failed");
+  failing->Fail = false;
+  failing->Invalidate();
+  host.backend.Mouse(backend::MouseAction::Move, backend::MouseButton::None, 0, 31, 20);
+  EXPECT_EQ(host.reported.size(), 1u);
+  EXPECT_EQ(Screen().At(4, 4), kBackground);
+}

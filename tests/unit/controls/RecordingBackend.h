@@ -24,7 +24,8 @@ class RecordingBackend : public backend::Backend {
     bool shown = false;
     bool destroyed = false;
     std::string caption;
-    PixelBuffer image;  // the client area as presented so far
+    PixelBuffer image;                          // the client area as presented so far
+    backend::ClientPainter* painter = nullptr;  // the last Present's
   };
   struct Button {
     backend::WindowId window = 0;
@@ -58,6 +59,7 @@ class RecordingBackend : public backend::Backend {
   }
   void Present(backend::WindowId window, backend::ClientPainter& painter, const DirtyRegion& dirty) override {
     Window& w = Live(window);
+    w.painter = &painter;
     backend::PaintPresented(w.image, w.spec.clientWidth, w.spec.clientHeight, painter, dirty);
     presentations.push_back({window, dirty.Bounds(), w.image});
   }
@@ -91,6 +93,13 @@ class RecordingBackend : public backend::Backend {
   }
   void Click(backend::ButtonId button) { Live(LiveButton(button).window).listener->ButtonClicked(button); }
   void RequestClose() { Live(Newest()).listener->CloseRequested(); }
+  // A repaint of area of the newest window's client area that the window system asks for on
+  // its own (uncovered, restored), through the last Present's painter.
+  void Repaint(const TRect& area) {
+    Window& w = Live(Newest());
+    if (!w.painter) throw std::logic_error("nothing presented");
+    w.painter->PaintClient(w.image, area);
+  }
 
   backend::WindowId Newest() const { return static_cast<backend::WindowId>(windows.size() - 1); }
   const Presentation& LastPresentation() const {
