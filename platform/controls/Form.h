@@ -234,10 +234,9 @@ class TForm : public TComponent, private backend::WindowListener, private backen
   std::optional<backend::WindowId> window_;
   bool shown_ = false;
   bool destroying_ = false;
-  TControl* capture_ = nullptr;  // holds the mouse from a left press to the left release
-  DirtyRegion invalid_;
-  std::exception_ptr paintFailure_;  // the first a painting raised since the last Update          // what changed since
-                                     // the last present, in the client area
+  TControl* capture_ = nullptr;      // holds the mouse from a left press to the left release
+  DirtyRegion invalid_;              // what changed since the last present, in the client area
+  std::exception_ptr paintFailure_;  // the first a painting raised since the last Update
 };
 
 template <class F>
