@@ -1,8 +1,12 @@
 #pragma once
-// A window onto a regular file on disk: a buffer of about a MiB (no larger than the file)
-// refilled with positioned reads (ReadAllAt) as the reader moves on, grown only when one
-// request is larger. A file that becomes shorter while it is read shows fewer bytes, never a
-// fault (it is not mapped into memory).
+// A window onto a regular file on disk: a buffer of 64 KiB (no larger than the file) refilled
+// with positioned reads (ReadAllAt) as the reader moves on, grown only when one request is
+// larger. A file that becomes shorter while it is read shows fewer bytes, never a fault (it is
+// not mapped into memory).
+//
+// The buffer is small on purpose. A larger one reads no faster (a 190 MB picture decodes in the
+// same time with a MiB), and a process heap that keeps freed blocks for reuse, as Windows' does,
+// would keep a picture-sized hole from every load.
 
 #include <cstddef>
 #include <memory>
@@ -12,7 +16,7 @@
 
 class FileWindow final : public ByteWindow {
  public:
-  static constexpr std::size_t kDefaultCapacity = std::size_t{1} << 20;
+  static constexpr std::size_t kDefaultCapacity = std::size_t{1} << 16;
 
   // file is an open regular file of size bytes; it is not closed here.
   FileWindow(NativeFile file, std::uint64_t size, std::size_t capacity = kDefaultCapacity);
