@@ -96,14 +96,18 @@ bool TImage::ShowsKnownPixels(const TBitmap& bitmap, bool oneToOne, TRect& part)
 void TImage::Paint(PixelBuffer& target, const TRect& clip) {
   const TBitmap* bitmap = picture_->Graphic();
   if (!bitmap || bitmap->Empty()) return;
-  const PixelBuffer& pixels = bitmap->Pixels();
   const int width = Width();
   const int height = Height();
+  const bool scaled = stretch_ && (bitmap->Width() != width || bitmap->Height() != height);
+  // Decided before the pixels are read: a picture whose pixels were never made stays so.
+  TRect part = clip;
+  if (transparent_ && !ShowsKnownPixels(*bitmap, !scaled, part)) return;
 
   // A stretched picture of another size is scaled once per change and then copied like an
   // unscaled one, so repainting part of it costs no more than the part.
+  const PixelBuffer& pixels = bitmap->Pixels();
   const PixelBuffer* source = &pixels;
-  if (stretch_ && (pixels.Width() != width || pixels.Height() != height)) {
+  if (scaled) {
     if (!stretchedValid_) {
       if (stretched_.Width() != width || stretched_.Height() != height) stretched_ = PixelBuffer(width, height);
       StretchPixels(stretched_, stretched_.Bounds(), pixels, pixels.Bounds(), StretchFilter::Nearest);
@@ -114,8 +118,6 @@ void TImage::Paint(PixelBuffer& target, const TRect& clip) {
 
   const int left = Left();
   const int top = Top();
-  TRect part = clip;
-  if (transparent_ && !ShowsKnownPixels(*bitmap, source == &pixels, part)) return;
   const TRect sourceRect(part.Left - left, part.Top - top, part.Right - left, part.Bottom - top);
   const TPoint origin(part.Left, part.Top);
   // A transparent picture whose transparent colour is clNone leaves out no pixel.

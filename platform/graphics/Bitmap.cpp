@@ -45,14 +45,35 @@ void TBitmap::SetSize(int width, int height) {
   width = width < 0 ? 0 : width;
   height = height < 0 ? 0 : height;
   if (width == width_ && height == height_) return;
+  // Every pixel is new when there were none: all white, made when first used.
+  const bool allNew = unmade_ || pixels_->Empty();
   width_ = width;
   height_ = height;
-  Own().Resize(width, height, kNewPixel);
-  known_.Forget();
+  if (allNew) {
+    if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>();
+    unmade_ = width > 0 && height > 0;
+    if (unmade_)
+      known_.Filled(kNewPixel);
+    else
+      known_.Forget();
+  } else {
+    Own().Resize(width, height, kNewPixel);
+    known_.Forget();
+  }
   Modified();
 }
 
+const PixelBuffer& TBitmap::Made() const {
+  if (unmade_) {
+    // pixels_ is empty and this bitmap's alone: it grows to the size, every pixel new.
+    pixels_->Resize(width_, height_, kNewPixel);
+    unmade_ = false;
+  }
+  return *pixels_;
+}
+
 PixelBuffer& TBitmap::Own() {
+  Made();
   if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>(*pixels_);
   return *pixels_;
 }
@@ -60,10 +81,11 @@ PixelBuffer& TBitmap::Own() {
 PixelBuffer* TBitmap::PixelsToFill(Pixel value, TRect& area) {
   // Already every pixel this value: nothing changes, and nothing needs repainting.
   if (known_.AllAre(value)) return nullptr;
-  area = pixels_->Bounds();
-  if (pixels_.use_count() > 1) {
+  area = Bounds();
+  if (unmade_ || pixels_.use_count() > 1) {
     // Every pixel is overwritten: shared pixels need no copying first.
-    pixels_ = std::make_shared<PixelBuffer>(pixels_->Width(), pixels_->Height());
+    pixels_ = std::make_shared<PixelBuffer>(width_, height_);
+    unmade_ = false;
   } else if (known_.Value() == value) {
     // Filled with this value before: only what was drawn since differs (a layer cleared and
     // drawn into part by part costs the part, not the whole picture).
@@ -74,14 +96,16 @@ PixelBuffer* TBitmap::PixelsToFill(Pixel value, TRect& area) {
 }
 
 PixelBuffer& TBitmap::PixelsWithin(const TRect& area) {
-  known_.Drawn(area, pixels_->Bounds());
+  known_.Drawn(area, Bounds());
   return Own();
 }
 
 TColor TBitmap::GetTransparentColor() const {
   if (transparentMode_ == tmFixed) return transparentColor_;
-  if (pixels_->Empty()) return clDefault;
-  return ColorFromPixel(pixels_->Row(pixels_->Height() - 1)[0]);
+  if (unmade_) return ColorFromPixel(kNewPixel);
+  const PixelBuffer& pixels = Made();
+  if (pixels.Empty()) return clDefault;
+  return ColorFromPixel(pixels.Row(pixels.Height() - 1)[0]);
 }
 
 void TBitmap::SetTransparentColor(TColor c) {
@@ -115,7 +139,9 @@ void TBitmap::Assign(const TBitmap* source) {
   }
   width_ = source->width_;
   height_ = source->height_;
-  pixels_ = source->pixels_;  // shared until either writes
+  // Shared until either writes; pixels not yet made are not shared, each bitmap makes its own.
+  unmade_ = source->unmade_;
+  pixels_ = unmade_ ? std::make_shared<PixelBuffer>() : source->pixels_;
   known_ = source->known_;
   pixelFormat_ = source->pixelFormat_;
   transparentColor_ = source->transparentColor_;

@@ -34,7 +34,7 @@ class TBitmap : public TObject, public PixelSurface {
   bool GetTransparent() const { return transparent_; }
   void SetTransparent(bool t);
   TCanvas* GetCanvas() const;
-  bool GetEmpty() const { return pixels_->Empty(); }
+  bool GetEmpty() const { return !unmade_ && pixels_->Empty(); }
 
   // The size as set; the pixels exist only while both extents are positive.
   int width_ = 0;
@@ -42,6 +42,10 @@ class TBitmap : public TObject, public PixelSurface {
   // Shared with the bitmaps assigned from this one (or this one from) until one of them
   // writes: a copy costs neither time nor memory until then. Never null.
   std::shared_ptr<PixelBuffer> pixels_;
+  // A bitmap sized from nothing is all white: its pixels are made when first read or written,
+  // so one that is only ever filled white and drawn transparently (a layer waiting to be drawn
+  // into) costs no pixel memory. While set, pixels_ is empty and this bitmap's alone.
+  mutable bool unmade_ = false;
   TPixelFormat pixelFormat_ = pfDevice;
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;
@@ -80,7 +84,8 @@ class TBitmap : public TObject, public PixelSurface {
   std::function<void()> OnChange;
 
   // The pixels its canvas draws on, and platform access to them.
-  const PixelBuffer& Pixels() const override { return *pixels_; }
+  const PixelBuffer& Pixels() const override { return Made(); }
+  TRect Bounds() const override { return Rect(0, 0, width_, height_); }
   PixelBuffer& PixelsWithin(const TRect& area) override;
   PixelBuffer* PixelsToFill(Pixel value, TRect& area) override;
   // Raises OnChange.
@@ -113,6 +118,8 @@ class TBitmap : public TObject, public PixelSurface {
   int SaveBitsPerPixel() const;
 
  private:
-  // The pixels, made this bitmap's alone first if they are shared.
+  // The pixels, made first if they are not yet.
+  const PixelBuffer& Made() const;
+  // The pixels, made and made this bitmap's alone first.
   PixelBuffer& Own();
 };

@@ -33,9 +33,10 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   width_ = decoded.pixels.Width();
   height_ = decoded.pixels.Height();
   pixels_ = std::make_shared<PixelBuffer>(std::move(decoded.pixels));
+  unmade_ = false;
   known_.Forget();
   pixelFormat_ = FormatForBits(decoded.bitsPerPixel);
   Modified();
 }
 
-void TBitmap::SaveToFile(const std::string& fileName) const { SaveBmpFile(fileName, *pixels_, SaveBitsPerPixel()); }
+void TBitmap::SaveToFile(const std::string& fileName) const { SaveBmpFile(fileName, Made(), SaveBitsPerPixel()); }

@@ -102,7 +102,7 @@ BOOL FillRect(HDC dc, const TRect& r, TColor color) {
   if (!paint) return 1;  // clNone: nothing to fill with, and nothing changes
   const Pixel value = *paint;
   PixelSurface& surface = *dc->pixels;
-  const TRect whole = surface.Pixels().Bounds();
+  const TRect whole = surface.Bounds();
   TRect covered;
   if (IntersectRect(covered, r, whole) && covered == whole) {
     TRect changing;

@@ -14,6 +14,8 @@ class PixelSurface {
 
   // The pixels as they are, for reading.
   virtual const PixelBuffer& Pixels() const = 0;
+  // The pixels' extent, without reading them.
+  virtual TRect Bounds() const = 0;
   // The pixels, for writing inside area only.
   virtual PixelBuffer& PixelsWithin(const TRect& area) = 0;
   // The pixels, for setting every one of them to value; their values before are of no use.

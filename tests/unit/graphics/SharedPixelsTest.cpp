@@ -1,5 +1,7 @@
 // A bitmap assigned from another shares its pixels until one of the two writes. Every way of
-// writing must leave the other bitmap as it was, whichever of the two writes.
+// writing must leave the other bitmap as it was, whichever of the two writes. A bitmap sized
+// from nothing makes its white pixels only when first used: whatever uses them first must find
+// them white.
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,52 @@ TEST(SharedPixels, WritingEitherBitmapLeavesTheOtherAsItWas) {
       EXPECT_TRUE(SamePixels(untouched, before)) << w.name << (writeCopy ? " into the copy" : " into the source");
       EXPECT_FALSE(SamePixels(written, before)) << w.name << ": the write took no effect";
     }
+  }
+}
+
+TEST(SharedPixels, ABitmapSizedFromNothingIsWhiteHoweverItIsFirstUsed) {
+  constexpr Pixel kWhite = RgbPixel(255, 255, 255);
+  TBitmap other;  // a source of pixels for copies
+  other.SetSize(3, 2);
+  FillPixels(*other.WritePixels(), TRect(0, 0, 3, 2), kGreen);
+
+  const struct {
+    const char* name;
+    std::function<void(TBitmap&)> use;
+    TRect changed;  // where the use leaves a colour other than white
+    Pixel colour;
+  } uses[] = {
+      {"read", [](TBitmap&) {}, TRect(), 0},
+      {"fill of the whole bitmap", [](TBitmap& b) { b.Canvas->FillRect(Rect(0, 0, 3, 2)); }, Rect(0, 0, 3, 2), kRed},
+      {"fill of a part", [](TBitmap& b) { b.Canvas->FillRect(Rect(1, 0, 2, 1)); }, Rect(1, 0, 2, 1), kRed},
+      {"copy into a part",
+       [&](TBitmap& b) { b.Canvas->CopyRect(Rect(0, 1, 2, 2), other.Canvas, Rect(0, 0, 2, 1)); },
+       Rect(0, 1, 2, 2),
+       kGreen},
+      {"direct write", [](TBitmap& b) { b.WritePixels()->Row(1)[2] = kRed; }, Rect(2, 1, 3, 2), kRed},
+      {"new size", [](TBitmap& b) { b.SetSize(4, 3); }, TRect(), 0},
+      {"a copy of it written",
+       [](TBitmap& b) {
+         TBitmap copy;
+         copy.Assign(&b);
+         copy.Canvas->FillRect(Rect(0, 0, 3, 2));
+       },
+       TRect(),
+       0},
+  };
+  for (const auto& u : uses) {
+    TBitmap bitmap;
+    bitmap.SetSize(3, 2);
+    bitmap.Canvas->Brush->Color = clRed;
+    EXPECT_EQ(bitmap.TransparentColor, clWhite) << u.name;  // its bottom-left pixel's colour
+    u.use(bitmap);
+    const PixelBuffer& pixels = std::as_const(bitmap).Pixels();
+    ASSERT_EQ(pixels.Width(), bitmap.Width) << u.name;
+    ASSERT_EQ(pixels.Height(), bitmap.Height) << u.name;
+    for (int y = 0; y < pixels.Height(); ++y)
+      for (int x = 0; x < pixels.Width(); ++x)
+        EXPECT_EQ(pixels.At(x, y), PtInRect(u.changed, TPoint(x, y)) ? u.colour : kWhite)
+            << u.name << " at " << x << "," << y;
   }
 }
 
