@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
   try {
     windowSystem = backend::CreateBackend(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), e.what());
+    // Piece by piece, allocating nothing; not fprintf, as MinGW-w64 links its own printf
+    // (25 KB) into a program that calls one.
+    for (const char* piece : {program.c_str(), ": ", e.what(), "\n"}) std::fputs(piece, stderr);
     return 1;
   }
 
