@@ -19,7 +19,7 @@ std::span<const std::uint8_t> FileWindow::Get(std::uint64_t offset, std::size_t 
   const std::size_t wanted = Clip(offset, std::max(count, capacity_));
   if (wanted > bufferSize_) {
     bufferSize_ = wanted;
-    auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize_);
+    ReadBuffer bigger = AllocateReadBuffer(bufferSize_);
     if (kept > 0) std::memcpy(bigger.get(), buffer_.get() + (offset - start_), kept);
     buffer_ = std::move(bigger);
   } else if (kept > 0) {

@@ -4,15 +4,15 @@
 // larger. A file that becomes shorter while it is read shows fewer bytes, never a fault (it is
 // not mapped into memory).
 //
-// The buffer is small on purpose. A larger one reads no faster (a 190 MB picture decodes in the
-// same time with a MiB), and a process heap that keeps freed blocks for reuse, as Windows' does,
-// would keep a picture-sized hole from every load.
+// The buffer is small on purpose: a larger one reads no faster (a 190 MB picture decodes in the
+// same time with a MiB), and costs its size in memory while a picture is loaded.
 
 #include <cstddef>
 #include <memory>
 
 #include "base/ByteWindow.h"
 #include "base/NativeFile.h"
+#include "base/ReadBuffer.h"
 
 class FileWindow final : public ByteWindow {
  public:
@@ -27,7 +27,7 @@ class FileWindow final : public ByteWindow {
  private:
   NativeFile file_;
   std::size_t capacity_;
-  std::unique_ptr<std::uint8_t[]> buffer_;
+  ReadBuffer buffer_;
   std::size_t bufferSize_ = 0;
   std::uint64_t start_ = 0;  // the file offset of buffer_[0]
   std::size_t filled_ = 0;   // bytes of the file in buffer_
