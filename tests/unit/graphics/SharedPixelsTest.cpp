@@ -22,6 +22,11 @@ void Numbered(TBitmap& bitmap) {
     for (int x = 0; x < 3; ++x) pixels->Row(y)[x] = RgbPixel(10 * x, 10 * y, 7);
 }
 
+void Green(TBitmap& bitmap) {
+  bitmap.SetSize(3, 2);
+  FillPixels(*bitmap.WritePixels(), TRect(0, 0, 3, 2), kGreen);
+}
+
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
   const PixelBuffer& pa = std::as_const(a).Pixels();
   const PixelBuffer& pb = std::as_const(b).Pixels();
@@ -34,8 +39,7 @@ bool SamePixels(const TBitmap& a, const TBitmap& b) {
 
 TEST(SharedPixels, WritingEitherBitmapLeavesTheOtherAsItWas) {
   TBitmap other;  // a source of pixels for copies
-  other.SetSize(3, 2);
-  FillPixels(*other.WritePixels(), TRect(0, 0, 3, 2), kGreen);
+  Green(other);
 
   const struct {
     const char* name;
@@ -66,8 +70,7 @@ TEST(SharedPixels, WritingEitherBitmapLeavesTheOtherAsItWas) {
 TEST(SharedPixels, ABitmapSizedFromNothingIsWhiteHoweverItIsFirstUsed) {
   constexpr Pixel kWhite = RgbPixel(255, 255, 255);
   TBitmap other;  // a source of pixels for copies
-  other.SetSize(3, 2);
-  FillPixels(*other.WritePixels(), TRect(0, 0, 3, 2), kGreen);
+  Green(other);
 
   const struct {
     const char* name;
