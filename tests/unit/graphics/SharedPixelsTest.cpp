@@ -81,10 +81,8 @@ TEST(SharedPixels, ABitmapSizedFromNothingIsWhiteHoweverItIsFirstUsed) {
       {"read", [](TBitmap&) {}, TRect(), 0},
       {"fill of the whole bitmap", [](TBitmap& b) { b.Canvas->FillRect(Rect(0, 0, 3, 2)); }, Rect(0, 0, 3, 2), kRed},
       {"fill of a part", [](TBitmap& b) { b.Canvas->FillRect(Rect(1, 0, 2, 1)); }, Rect(1, 0, 2, 1), kRed},
-      {"copy into a part",
-       [&](TBitmap& b) { b.Canvas->CopyRect(Rect(0, 1, 2, 2), other.Canvas, Rect(0, 0, 2, 1)); },
-       Rect(0, 1, 2, 2),
-       kGreen},
+      {"copy into a part", [&](TBitmap& b) { b.Canvas->CopyRect(Rect(0, 1, 2, 2), other.Canvas, Rect(0, 0, 2, 1)); },
+       Rect(0, 1, 2, 2), kGreen},
       {"direct write", [](TBitmap& b) { b.WritePixels()->Row(1)[2] = kRed; }, Rect(2, 1, 3, 2), kRed},
       {"new size", [](TBitmap& b) { b.SetSize(4, 3); }, TRect(), 0},
       {"a copy of it written",
@@ -93,8 +91,7 @@ TEST(SharedPixels, ABitmapSizedFromNothingIsWhiteHoweverItIsFirstUsed) {
          copy.Assign(&b);
          copy.Canvas->FillRect(Rect(0, 0, 3, 2));
        },
-       TRect(),
-       0},
+       TRect(), 0},
   };
   for (const auto& u : uses) {
     TBitmap bitmap;
