@@ -95,6 +95,13 @@ PixelBuffer* TBitmap::PixelsToFill(Pixel value, TRect& area) {
   return pixels_.get();
 }
 
+void TBitmap::ReplacePixels(PixelBuffer&& pixels) {
+  // A copy sharing the old pixels keeps them; nothing of them is known to hold any more.
+  pixels_ = std::make_shared<PixelBuffer>(std::move(pixels));
+  unmade_ = false;
+  known_.Forget();
+}
+
 PixelBuffer& TBitmap::PixelsWithin(const TRect& area) {
   known_.Drawn(area, Bounds());
   return Own();

@@ -88,6 +88,7 @@ class TBitmap : public TObject, public PixelSurface {
   TRect Bounds() const override { return Rect(0, 0, width_, height_); }
   PixelBuffer& PixelsWithin(const TRect& area) override;
   PixelBuffer* PixelsToFill(Pixel value, TRect& area) override;
+  void ReplacePixels(PixelBuffer&& pixels) override;
   // Raises OnChange.
   void Modified() override;
 

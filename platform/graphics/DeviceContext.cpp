@@ -78,19 +78,17 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     }
   } else {
     if (srcWidth <= 0 || srcHeight <= 0 || !g_screen) return 0;
-    PixelBuffer& target = dst->pixels->PixelsWithin(dstRect);
-    const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
-    if (dstRect == target.Bounds() && dstRect.Width() == srcWidth && dstRect.Height() == srcHeight) {
-      // One to one onto the whole bitmap: the screen is read straight into its pixels.
-      g_screen->ReadScreen(srcRect, target);
-      dst->pixels->Modified();
-      return 1;
-    }
-    // Otherwise the screen is read into a buffer of the source rectangle's size, then
-    // transferred.
+    // The screen is read into a buffer of the source rectangle's size first, so a failed read
+    // leaves the bitmap as it was.
     PixelBuffer grabbed(srcWidth, srcHeight);
-    g_screen->ReadScreen(srcRect, grabbed);
-    StretchPixels(target, dstRect, grabbed, grabbed.Bounds(), filter);
+    g_screen->ReadScreen(Bounds(srcX, srcY, srcWidth, srcHeight), grabbed);
+    if (dstRect == dst->pixels->Bounds() && dstRect.Width() == srcWidth && dstRect.Height() == srcHeight) {
+      // One to one onto the whole bitmap: what was read becomes its pixels, which need not be
+      // made or copied first.
+      dst->pixels->ReplacePixels(std::move(grabbed));
+    } else {
+      StretchPixels(dst->pixels->PixelsWithin(dstRect), dstRect, grabbed, grabbed.Bounds(), filter);
+    }
   }
   dst->pixels->Modified();
   return 1;

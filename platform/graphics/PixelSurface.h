@@ -23,6 +23,9 @@ class PixelSurface {
   // Otherwise area is set to the part that must be written: every pixel outside it is known
   // to have value already.
   virtual PixelBuffer* PixelsToFill(Pixel value, TRect& area) = 0;
+  // Takes pixels of the surface's extent in place of all it had: for a write that makes every
+  // pixel anew without reading the old ones.
+  virtual void ReplacePixels(PixelBuffer&& pixels) = 0;
   // Called once after each write.
   virtual void Modified() = 0;
 };

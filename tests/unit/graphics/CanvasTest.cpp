@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Exception.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DeviceContext.h"
 #include "graphics/LiveCounts.h"
@@ -202,11 +203,13 @@ class FakeScreen : public ScreenDevice {
  public:
   void ReadScreen(const TRect& r, PixelBuffer& dst) override {
     ++reads;
+    if (failing) throw Exception("The screen cannot be read.");
     for (int y = 0; y < r.Height(); ++y)
       for (int x = 0; x < r.Width(); ++x) dst.Row(y)[x] = 0xFF000000u | ((r.Left + x) + (r.Top + y) * 1000);
   }
   int BitsPerPixel() const override { return 16; }
   int reads = 0;
+  bool failing = false;
 };
 
 TEST(ScreenDC, CopiesScreenRectangleIntoBitmapAndCountsContexts) {
@@ -231,6 +234,38 @@ TEST(ScreenDC, CopiesScreenRectangleIntoBitmapAndCountsContexts) {
   EXPECT_EQ(OutstandingScreenDCs(), 0);
   InstallScreenDevice(nullptr);
   EXPECT_EQ(GetDC(desktop), nullptr);
+}
+
+TEST(ScreenDC, AWholeBitmapTakesTheScreenOnlyOnceReadAndAloneAmongItsCopies) {
+  FakeScreen screen;
+  InstallScreenDevice(&screen);
+  const HWND desktop = GetDesktopWindow();
+  const HDC dc = GetDC(desktop);
+  {
+    TCanvas screenCanvas;
+    screenCanvas.Handle = dc;
+    TBitmap capture;
+    capture.Width = 3;
+    capture.Height = 2;
+    Paint(capture, clRed);
+    TBitmap copy;
+    copy.Assign(&capture);
+
+    screen.failing = true;
+    EXPECT_THROW(capture.Canvas->CopyRect(Rect(0, 0, 3, 2), &screenCanvas, Rect(10, 20, 13, 22)), Exception);
+    EXPECT_EQ(Picture(capture), "RRR|RRR");
+
+    screen.failing = false;
+    capture.Canvas->CopyRect(Rect(0, 0, 3, 2), &screenCanvas, Rect(10, 20, 13, 22));
+    EXPECT_EQ(capture.Pixels().At(0, 0), 0xFF000000u | 20010);
+    EXPECT_EQ(capture.Pixels().At(2, 1), 0xFF000000u | 21012);
+    EXPECT_EQ(Picture(copy), "RRR|RRR");
+    // The red it was filled with no longer holds: filling it red again changes it.
+    Paint(capture, clRed);
+    EXPECT_EQ(Picture(capture), "RRR|RRR");
+  }
+  ReleaseDC(desktop, dc);
+  InstallScreenDevice(nullptr);
 }
 
 }  // namespace
