@@ -179,7 +179,7 @@ def main():
                 ours_shown.append(run_once(xvfb, d, program, small, shown)[0])
                 qt_shown.append(run_once(xvfb, d, qt_peer, small, shown)[0])
             # The big start and its peer take turns, after one untimed round, so that both meet
-            # the same state of the machine (file cache, free huge pages).
+            # the same state of the machine (file cache, free memory).
             run_once(xvfb, d, program, big)
             run_peer(peer, os.path.join(big, "back.bmp"))
             big_runs, peer_runs = [], []

@@ -6,16 +6,19 @@
 #include <utility>
 #include <vector>
 
-#include "graphics/PixelMemory.h"
-
 void FreeAlignedPixels::operator()(Pixel* p) const noexcept {
   if (alignment != 0) ::operator delete(p, std::align_val_t(alignment));
 }
 
 std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t count) {
-  const PixelMemory memory = AllocatePixelMemory(count * sizeof(Pixel));
-  return std::unique_ptr<Pixel[], FreeAlignedPixels>(static_cast<Pixel*>(memory.pointer),
-                                                     FreeAlignedPixels{memory.alignment});
+  // Rows start on a cache line. Pixels take the system's ordinary pages, as other memory does:
+  // asking Linux for huge pages (MADV_HUGEPAGE) made a fresh picture many times slower to
+  // first touch in virtual machines that hand free memory back to their host (a 256 MiB
+  // picture 1.4 to 3 s instead of about 0.15 s), and saved a fraction of that elsewhere.
+  constexpr std::size_t kCacheLine = 64;
+  return std::unique_ptr<Pixel[], FreeAlignedPixels>(
+      static_cast<Pixel*>(::operator new(count * sizeof(Pixel), std::align_val_t(kCacheLine))),
+      FreeAlignedPixels{kCacheLine});
 }
 
 PixelBuffer::PixelBuffer(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0)) {
