@@ -47,10 +47,7 @@ void TForm::FillBackground(PixelBuffer& target, const TRect& area) {
   for (const Child& child : controls_) {
     if (!child.Painted() || !IntersectRect(hole, area, child.control->BoundsRect)) continue;
     if (!child.graphic->CoversOpaquely(hole)) break;
-    FillPixels(target, TRect(area.Left, area.Top, area.Right, hole.Top), colour);
-    FillPixels(target, TRect(area.Left, hole.Bottom, area.Right, area.Bottom), colour);
-    FillPixels(target, TRect(area.Left, hole.Top, hole.Left, hole.Bottom), colour);
-    FillPixels(target, TRect(hole.Right, hole.Top, area.Right, hole.Bottom), colour);
+    FillPixelsAround(target, area, hole, colour);
     return;
   }
   FillPixels(target, area, colour);

@@ -1,5 +1,7 @@
 #include "graphics/Bitmap.h"
 
+#include <utility>
+
 #include "graphics/DeviceContext.h"
 #include "graphics/LiveCounts.h"
 
@@ -51,6 +53,7 @@ void TBitmap::SetSize(int width, int height) {
   height_ = height;
   if (allNew) {
     if (pixels_.use_count() > 1) pixels_ = std::make_shared<PixelBuffer>();
+    stale_ = TRect();
     unmade_ = width > 0 && height > 0;
     if (unmade_)
       known_.Filled(kNewPixel);
@@ -68,6 +71,8 @@ const PixelBuffer& TBitmap::Made() const {
     // pixels_ is empty and this bitmap's alone: it grows to the size, every pixel new.
     pixels_->Resize(width_, height_, kNewPixel);
     unmade_ = false;
+  } else if (!stale_.IsEmpty()) {
+    FillPixels(*pixels_, std::exchange(stale_, TRect()), *known_.Value());
   }
   return *pixels_;
 }
@@ -78,27 +83,37 @@ PixelBuffer& TBitmap::Own() {
   return *pixels_;
 }
 
-PixelBuffer* TBitmap::PixelsToFill(Pixel value, TRect& area) {
+bool TBitmap::Fill(Pixel value) {
   // Already every pixel this value: nothing changes, and nothing needs repainting.
-  if (known_.AllAre(value)) return nullptr;
-  area = Bounds();
+  if (known_.AllAre(value)) return false;
   if (unmade_ || pixels_.use_count() > 1) {
-    // Every pixel is overwritten: shared pixels need no copying first.
+    // Every pixel is to be set: neither unmade nor shared pixels need making or copying first.
     pixels_ = std::make_shared<PixelBuffer>(width_, height_);
     unmade_ = false;
+    stale_ = Bounds();
   } else if (known_.Value() == value) {
-    // Filled with this value before: only what was drawn since differs (a layer cleared and
-    // drawn into part by part costs the part, not the whole picture).
-    area = known_.DrawnPart();
+    // Filled with this value before: only what was drawn since differs.
+    stale_ = stale_.IsEmpty() ? known_.DrawnPart() : UnionRect(stale_, known_.DrawnPart());
+  } else {
+    stale_ = Bounds();
   }
   known_.Filled(value);
-  return pixels_.get();
+  return true;
+}
+
+PixelBuffer& TBitmap::PixelsToOverwrite(const TRect& area) {
+  if (!stale_.IsEmpty()) {
+    // What the write covers needs no fill first.
+    FillPixelsAround(*pixels_, std::exchange(stale_, TRect()), area, *known_.Value());
+  }
+  return PixelsWithin(area);
 }
 
 void TBitmap::ReplacePixels(PixelBuffer&& pixels) {
   // A copy sharing the old pixels keeps them; nothing of them is known to hold any more.
   pixels_ = std::make_shared<PixelBuffer>(std::move(pixels));
   unmade_ = false;
+  stale_ = TRect();
   known_.Forget();
 }
 
@@ -146,9 +161,12 @@ void TBitmap::Assign(const TBitmap* source) {
   }
   width_ = source->width_;
   height_ = source->height_;
-  // Shared until either writes; pixels not yet made are not shared, each bitmap makes its own.
+  // Shared until either writes; pixels not yet made are not shared, each bitmap makes its own,
+  // and what a fill left to write is written before the pixels are shared.
   unmade_ = source->unmade_;
+  if (!unmade_) source->Made();
   pixels_ = unmade_ ? std::make_shared<PixelBuffer>() : source->pixels_;
+  stale_ = TRect();
   known_ = source->known_;
   pixelFormat_ = source->pixelFormat_;
   transparentColor_ = source->transparentColor_;

@@ -46,6 +46,11 @@ class TBitmap : public TObject, public PixelSurface {
   // so one that is only ever filled white and drawn transparently (a layer waiting to be drawn
   // into) costs no pixel memory. While set, pixels_ is empty and this bitmap's alone.
   mutable bool unmade_ = false;
+  // The pixels inside it are still to be set to the last fill's value, known_.Value(): a fill
+  // of the whole bitmap writes when the pixels are next used, and then not where a write
+  // covers them first (a layer cleared and drawn into again costs the drawing, not the
+  // clearing as well). While not empty, pixels_ is made and this bitmap's alone.
+  mutable TRect stale_;
   TPixelFormat pixelFormat_ = pfDevice;
   TColor transparentColor_ = clDefault;
   TTransparentMode transparentMode_ = tmAuto;
@@ -87,7 +92,8 @@ class TBitmap : public TObject, public PixelSurface {
   const PixelBuffer& Pixels() const override { return Made(); }
   TRect Bounds() const override { return Rect(0, 0, width_, height_); }
   PixelBuffer& PixelsWithin(const TRect& area) override;
-  PixelBuffer* PixelsToFill(Pixel value, TRect& area) override;
+  PixelBuffer& PixelsToOverwrite(const TRect& area) override;
+  bool Fill(Pixel value) override;
   void ReplacePixels(PixelBuffer&& pixels) override;
   // Raises OnChange.
   void Modified() override;

@@ -34,6 +34,7 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   height_ = decoded.pixels.Height();
   pixels_ = std::make_shared<PixelBuffer>(std::move(decoded.pixels));
   unmade_ = false;
+  stale_ = TRect();
   known_.Forget();
   pixelFormat_ = FormatForBits(decoded.bitsPerPixel);
   Modified();

@@ -67,7 +67,10 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     const PixelBuffer& source = src->pixels->Pixels();
     if (source.Empty()) return 0;
     const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
-    PixelBuffer& target = dst->pixels->PixelsWithin(dstRect);
+    // A source rectangle with pixels sets every destination pixel, from outside the source
+    // picture black.
+    PixelBuffer& target =
+        srcWidth > 0 && srcHeight > 0 ? dst->pixels->PixelsToOverwrite(dstRect) : dst->pixels->PixelsWithin(dstRect);
     if (&target == &source) {
       // A copy within one picture reads all of its source before writing any of it.
       PixelBuffer part(srcWidth, srcHeight);
@@ -103,12 +106,9 @@ BOOL FillRect(HDC dc, const TRect& r, TColor color) {
   const TRect whole = surface.Bounds();
   TRect covered;
   if (IntersectRect(covered, r, whole) && covered == whole) {
-    TRect changing;
-    PixelBuffer* const target = surface.PixelsToFill(value, changing);
-    if (!target) return 1;  // every pixel has the colour already: nothing changes
-    FillPixels(*target, changing, value);
+    if (!surface.Fill(value)) return 1;  // every pixel has the colour already: nothing changes
   } else {
-    FillPixels(surface.PixelsWithin(r), r, value);
+    FillPixels(surface.PixelsToOverwrite(r), r, value);
   }
   surface.Modified();
   return 1;

@@ -129,6 +129,19 @@ void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value) {
   for (int y = clip.Top + 1; y < clip.Bottom; ++y) std::memcpy(dst.Row(y) + clip.Left, first, width * sizeof(Pixel));
 }
 
+void FillPixelsAround(PixelBuffer& dst, const TRect& r, const TRect& hole, Pixel value) {
+  TRect inside;
+  if (!IntersectRect(inside, r, hole)) {
+    FillPixels(dst, r, value);
+    return;
+  }
+  // The bands above and below the hole, then the parts beside it.
+  FillPixels(dst, TRect(r.Left, r.Top, r.Right, inside.Top), value);
+  FillPixels(dst, TRect(r.Left, inside.Bottom, r.Right, r.Bottom), value);
+  FillPixels(dst, TRect(r.Left, inside.Top, inside.Left, inside.Bottom), value);
+  FillPixels(dst, TRect(inside.Right, inside.Top, r.Right, inside.Bottom), value);
+}
+
 namespace {
 
 // Clips a one-to-one transfer of src's srcRect to dst at dstOrigin so that both the source

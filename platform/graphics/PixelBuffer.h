@@ -59,6 +59,8 @@ class PixelBuffer {
 
 // Sets every pixel of r (clipped to the buffer) to value.
 void FillPixels(PixelBuffer& dst, const TRect& r, Pixel value);
+// Sets every pixel of r (clipped to the buffer) outside hole to value.
+void FillPixelsAround(PixelBuffer& dst, const TRect& r, const TRect& hole, Pixel value);
 
 // Copies src's srcRect one to one onto dst with its top-left at dstOrigin; the part of the
 // rectangle outside either buffer is left out on both sides alike.

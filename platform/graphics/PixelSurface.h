@@ -18,11 +18,12 @@ class PixelSurface {
   virtual TRect Bounds() const = 0;
   // The pixels, for writing inside area only.
   virtual PixelBuffer& PixelsWithin(const TRect& area) = 0;
-  // The pixels, for setting every one of them to value; their values before are of no use.
-  // nullptr when every pixel is known to have value already: the fill would change nothing.
-  // Otherwise area is set to the part that must be written: every pixel outside it is known
-  // to have value already.
-  virtual PixelBuffer* PixelsToFill(Pixel value, TRect& area) = 0;
+  // The pixels, for writing every one inside area (clipped to the bounds) and none outside:
+  // their values there before are of no use.
+  virtual PixelBuffer& PixelsToOverwrite(const TRect& area) = 0;
+  // Sets every pixel to value. False when every pixel is known to have it already: nothing
+  // changed.
+  virtual bool Fill(Pixel value) = 0;
   // Takes pixels of the surface's extent in place of all it had: for a write that makes every
   // pixel anew without reading the old ones.
   virtual void ReplacePixels(PixelBuffer&& pixels) = 0;

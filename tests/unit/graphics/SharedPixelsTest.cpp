@@ -1,7 +1,7 @@
 // A bitmap assigned from another shares its pixels until one of the two writes. Every way of
 // writing must leave the other bitmap as it was, whichever of the two writes. A bitmap sized
-// from nothing makes its white pixels only when first used: whatever uses them first must find
-// them white.
+// from nothing, or filled white again, writes its white only when its pixels are next used:
+// whatever uses them first must find them white.
 
 #include <gtest/gtest.h>
 
@@ -67,11 +67,31 @@ TEST(SharedPixels, WritingEitherBitmapLeavesTheOtherAsItWas) {
   }
 }
 
-TEST(SharedPixels, ABitmapSizedFromNothingIsWhiteHoweverItIsFirstUsed) {
+TEST(SharedPixels, AWhiteBitmapNotYetWrittenIsWhiteHoweverItIsFirstUsed) {
   constexpr Pixel kWhite = RgbPixel(255, 255, 255);
   TBitmap other;  // a source of pixels for copies
   Green(other);
+  const auto fill = [](TBitmap& b, TColor colour) {
+    b.Canvas->Brush->Color = colour;
+    b.Canvas->FillRect(Rect(0, 0, b.Width, b.Height));
+  };
 
+  const struct {
+    const char* name;
+    std::function<void(TBitmap&)> make;  // on a bitmap just sized 3 x 2
+  } whites[] = {
+      {"sized from nothing", [](TBitmap&) {}},
+      {"filled white over another colour",
+       [&](TBitmap& b) {
+         fill(b, clBlue);
+         fill(b, clWhite);
+       }},
+      {"filled white again over a part drawn into",
+       [&](TBitmap& b) {
+         b.Canvas->CopyRect(Rect(1, 0, 3, 2), other.Canvas, Rect(0, 0, 2, 2));
+         fill(b, clWhite);
+       }},
+  };
   const struct {
     const char* name;
     std::function<void(TBitmap&)> use;
@@ -79,10 +99,14 @@ TEST(SharedPixels, ABitmapSizedFromNothingIsWhiteHoweverItIsFirstUsed) {
     Pixel colour;
   } uses[] = {
       {"read", [](TBitmap&) {}, TRect(), 0},
+      {"its transparent colour taken", [](TBitmap& b) { EXPECT_EQ(b.TransparentColor, clWhite); }, TRect(), 0},
       {"fill of the whole bitmap", [](TBitmap& b) { b.Canvas->FillRect(Rect(0, 0, 3, 2)); }, Rect(0, 0, 3, 2), kRed},
       {"fill of a part", [](TBitmap& b) { b.Canvas->FillRect(Rect(1, 0, 2, 1)); }, Rect(1, 0, 2, 1), kRed},
       {"copy into a part", [&](TBitmap& b) { b.Canvas->CopyRect(Rect(0, 1, 2, 2), other.Canvas, Rect(0, 0, 2, 1)); },
        Rect(0, 1, 2, 2), kGreen},
+      {"copy into a part from outside its source",
+       [&](TBitmap& b) { b.Canvas->CopyRect(Rect(1, 0, 2, 1), other.Canvas, Rect(5, 0, 6, 1)); }, Rect(1, 0, 2, 1),
+       RgbPixel(0, 0, 0)},
       {"direct write", [](TBitmap& b) { b.WritePixels()->Row(1)[2] = kRed; }, Rect(2, 1, 3, 2), kRed},
       {"new size", [](TBitmap& b) { b.SetSize(4, 3); }, TRect(), 0},
       {"a copy of it written",
@@ -92,20 +116,29 @@ TEST(SharedPixels, ABitmapSizedFromNothingIsWhiteHoweverItIsFirstUsed) {
          copy.Canvas->FillRect(Rect(0, 0, 3, 2));
        },
        TRect(), 0},
+      {"given back a copy of itself",
+       [](TBitmap& b) {
+         TBitmap copy;
+         copy.Assign(&b);
+         b.Assign(&copy);
+       },
+       TRect(), 0},
   };
-  for (const auto& u : uses) {
-    TBitmap bitmap;
-    bitmap.SetSize(3, 2);
-    bitmap.Canvas->Brush->Color = clRed;
-    EXPECT_EQ(bitmap.TransparentColor, clWhite) << u.name;  // its bottom-left pixel's colour
-    u.use(bitmap);
-    const PixelBuffer& pixels = std::as_const(bitmap).Pixels();
-    ASSERT_EQ(pixels.Width(), bitmap.Width) << u.name;
-    ASSERT_EQ(pixels.Height(), bitmap.Height) << u.name;
-    for (int y = 0; y < pixels.Height(); ++y)
-      for (int x = 0; x < pixels.Width(); ++x)
-        EXPECT_EQ(pixels.At(x, y), PtInRect(u.changed, TPoint(x, y)) ? u.colour : kWhite)
-            << u.name << " at " << x << "," << y;
+  for (const auto& w : whites) {
+    for (const auto& u : uses) {
+      TBitmap bitmap;
+      bitmap.SetSize(3, 2);
+      w.make(bitmap);
+      bitmap.Canvas->Brush->Color = clRed;
+      u.use(bitmap);
+      const PixelBuffer& pixels = std::as_const(bitmap).Pixels();
+      ASSERT_EQ(pixels.Width(), bitmap.Width) << w.name << ", " << u.name;
+      ASSERT_EQ(pixels.Height(), bitmap.Height) << w.name << ", " << u.name;
+      for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+          EXPECT_EQ(pixels.At(x, y), PtInRect(u.changed, TPoint(x, y)) ? u.colour : kWhite)
+              << w.name << ", " << u.name << " at " << x << "," << y;
+    }
   }
 }
 
