@@ -11,10 +11,10 @@ void FreeAlignedPixels::operator()(Pixel* p) const noexcept {
 }
 
 std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t count) {
-  // Rows start on a cache line. Pixels take the system's ordinary pages, as other memory does:
-  // asking Linux for huge pages (MADV_HUGEPAGE) made a fresh picture many times slower to
-  // first touch in virtual machines that hand free memory back to their host (a 256 MiB
-  // picture 1.4 to 3 s instead of about 0.15 s), and saved a fraction of that elsewhere.
+  // Rows start on a cache line. Pixels take the system's ordinary pages, as other memory does.
+  // Asking Linux for huge pages (MADV_HUGEPAGE) halves the cost of first touching a big
+  // picture where free memory is at hand, but in a virtual machine that hands free memory
+  // back to its host it made a start on an 8000 x 8000 picture take 1.4 to 3 s, not 0.2 s.
   constexpr std::size_t kCacheLine = 64;
   return std::unique_ptr<Pixel[], FreeAlignedPixels>(
       static_cast<Pixel*>(::operator new(count * sizeof(Pixel), std::align_val_t(kCacheLine))),
