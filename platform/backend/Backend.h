@@ -3,6 +3,7 @@
 // qt (what users run) and headless (a scriptable virtual desktop for tests). Exactly one is
 // linked into a program; CreateBackend() makes it.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,11 @@ class Backend : public ScreenDevice {
   virtual void Quit() = 0;
   // A modal error box with an error icon and an OK button; returns once it is dismissed.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+
+  // Ends the process with exitCode. The program calls it last, once its forms are destroyed
+  // and its files closed; the window system goes with the process, torn down first or not, as
+  // its backend finds safe.
+  [[noreturn]] virtual void EndProcess(int exitCode) { std::exit(exitCode); }
 
   // ScreenDevice: ReadScreen and BitsPerPixel read the real (or virtual) screen.
 };

@@ -32,6 +32,12 @@ TApplication::~TApplication() {
   if (Application == this) Application = previousApplication_;
 }
 
+void TApplication::EndProcess(int exitCode) {
+  DestroyForms();
+  DestroyComponents();
+  windowSystem_->EndProcess(exitCode);
+}
+
 void TApplication::FormCreated(TForm* form) {
   if (!mainForm_) mainForm_ = form;
 }

@@ -54,6 +54,10 @@ class TApplication : public TComponent, public TFormHost {
   void Run();
   // Ends the event loop.
   void Terminate();
+  // Ends the program: runs each form's OnDestroy and destroys the forms and the other
+  // components, as the destructor does, then ends the process with exitCode through the
+  // window system (Backend::EndProcess); does not return.
+  void EndProcess(int exitCode);
 
   // The standard error box: the message with the final full stop rule, Title as caption.
   void ShowException(Exception* E);

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -17,6 +18,9 @@
 #include "backend/HandleLookup.h"
 #include "backend/qt/ClientWindow.h"
 #include "backend/qt/QtGeometry.h"
+
+// The leak checker's entry point, where one is linked in (the sanitizer build); null elsewhere.
+extern "C" __attribute__((weak)) void __lsan_do_leak_check();
 
 namespace backend {
 
@@ -87,6 +91,9 @@ WindowId QtBackend::CreateWindow(const WindowSpec& spec, WindowListener* listene
 
 void QtBackend::DestroyWindow(WindowId window) {
   ClientWindow& w = Find(window);
+  // Hidden before it is deleted: deleting a shown window, Qt 6.4's Wayland plugin frees its
+  // title bar and then, taking the keyboard focus from the window, writes into the freed bar.
+  w.hide();
   std::erase_if(buttons_, [&](const auto& entry) { return entry.second->parent() == &w; });
   windows_.erase(window);  // deletes the widget and its buttons
 }
@@ -191,6 +198,13 @@ void QtBackend::ShowErrorBox(const std::string& caption, const std::string& text
                   QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
+}
+
+void QtBackend::EndProcess(int exitCode) {
+  while (!windows_.empty()) DestroyWindow(windows_.begin()->first);
+  std::fflush(nullptr);
+  if (__lsan_do_leak_check) __lsan_do_leak_check();
+  std::_Exit(exitCode);
 }
 
 void QtBackend::ReadScreen(const TRect& r, PixelBuffer& dst) {

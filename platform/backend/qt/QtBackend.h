@@ -45,6 +45,12 @@ class QtBackend : public Backend {
   void Run() override;
   void Quit() override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  // Destroys what windows are left, flushes the C streams and ends the process without
+  // destroying the QApplication: Qt 6.4's Wayland plugin uses the Wayland connection after it
+  // has freed it when it is torn down, which corrupts the heap or hangs, and what Qt holds (the
+  // connection, the GL driver it loads there) the system releases with the process. A leak
+  // checker linked into the program looks first, as it would at exit.
+  [[noreturn]] void EndProcess(int exitCode) override;
   void ReadScreen(const TRect& r, PixelBuffer& dst) override;
   int BitsPerPixel() const override;
 

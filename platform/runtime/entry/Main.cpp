@@ -1,7 +1,8 @@
 // The process entry: opens the window system, creates the Application object (titled after
 // the executable) and calls the program's WinMain. What escapes WinMain is reported in the
-// standard error box, as WinMain itself would; the process then ends with WinMain's result
-// (0 after such a report). Without a display the program says so on one line and fails.
+// standard error box, as WinMain itself would; the forms are then destroyed and the process
+// ends with WinMain's result (0 after such a report) through the window system. Without a
+// display the program says so on one line and fails.
 
 #include <cstdio>
 #include <exception>
@@ -26,19 +27,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  TApplication application(std::move(windowSystem), program);
   int result = 0;
-  {
-    TApplication application(std::move(windowSystem), program);
-    try {
-      result = WinMain(nullptr, nullptr, nullptr, 0);
-    } catch (Exception& e) {
-      application.ShowException(&e);
-      result = 0;
-    } catch (...) {
-      Exception replacement("");
-      application.ShowException(&replacement);
-      result = 0;
-    }
+  try {
+    result = WinMain(nullptr, nullptr, nullptr, 0);
+  } catch (Exception& e) {
+    application.ShowException(&e);
+    result = 0;
+  } catch (...) {
+    Exception replacement("");
+    application.ShowException(&replacement);
+    result = 0;
   }
-  return result;
+  application.EndProcess(result);
 }

@@ -23,9 +23,10 @@ namespace {
 
 class ScriptedDesktop : public backend::HeadlessBackend {
  public:
-  ~ScriptedDesktop() override {
+  [[noreturn]] void EndProcess(int exitCode) override {
     std::printf("live: %d bitmaps, %d canvases, %d screen DCs\n", LiveBitmaps(), LiveCanvases(),
                 OutstandingScreenDCs());
+    HeadlessBackend::EndProcess(exitCode);
   }
 
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
