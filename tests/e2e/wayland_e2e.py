@@ -24,9 +24,8 @@ import subprocess
 import sys
 import tempfile
 
-import bmpfile
-from demo import (BOX, BUTTON_CENTRE, CLIENT_SIZE, MAIN, background_place, check_same, check_shown, click_merge,
-                  drag_over_corner, expected_merge, make_pictures, pictures_without_background, size)
+from demo import (BOX, BUTTON_CENTRE, CLIENT_SIZE, MAIN, background_place, check_same, check_shown,
+                  make_pictures, merge_at_start_and_after_drag, merged, pictures_without_background, size)
 from weston import MAXIMISE_FROM_RIGHT, Weston
 from xsession import Program, check, poll, run_script, wait_for
 
@@ -53,30 +52,6 @@ class BesideDeadX:
 
 def scaled(point, scale):
     return point[0] * scale, point[1] * scale
-
-
-def merged(pointer, folder, origin, centre):
-    """The pixels of the merge.bmp a click on Merge writes; the file is removed after reading, so
-    that the next click's file is waited for."""
-    path = click_merge(pointer, folder, origin, centre)
-    pixels = bmpfile.read_bmp(path)[4]
-    os.remove(path)
-    return pixels
-
-
-def merge_at_start_and_after_drag(pointer, folder, origin, centre, client_size, back, fore):
-    """Once the compositor shows the background one picture pixel per device pixel, Merge holds
-    back.bmp; after a drag across the background's top-left corner both Merge and the screen
-    hold the wrapped composite."""
-    l1, t1 = background_place(size(back), client_size)
-    check_shown(pointer, origin[0] + l1, origin[1] + t1, back, "back.bmp on the screen")
-    check_same(merged(pointer, folder, origin, centre), back, "back.bmp, right after start-up")
-    (l1, t1), (l2, t2) = drag_over_corner(pointer, size(back), size(fore), origin, client_size)
-    pointer.release()
-    composite = expected_merge(back, fore, l1, t1, l2, t2)
-    check_same(merged(pointer, folder, origin, centre), composite, "the wrapped composite")
-    # The pointer now rests on Merge, clear of the background.
-    check_shown(pointer, origin[0] + l1, origin[1] + t1, composite, "the wrapped composite on the screen")
 
 
 def test_xwayland(binary):

@@ -306,13 +306,13 @@ def wait_exit(proc, timeout):
         return None
 
 
-def finish(display, proc, window, close=None):
+def finish(display, proc, window, close=None, within=15):
     """Sends a close request to the program's window (with close(window), by default the one a
-    window manager sends) and checks it ends with exit code 0; returns what it wrote to standard
-    output."""
+    window manager sends) and checks it ends with exit code 0 within `within` seconds; returns
+    what it wrote to standard output."""
     (close or display.close_request)(window)
-    code = wait_exit(proc, 15)
-    check(code is not None, "the program did not end after a close request")
+    code = wait_exit(proc, within)
+    check(code is not None, f"the program did not end within {within} s of a close request")
     out, err = proc.communicate()
     check(code == 0, f"exit code {code} after a close request; stderr: {err[-2000:]}")
     return out
@@ -322,12 +322,12 @@ class Program:
     """The program started in folder on display for the length of a with-block, which sets
     .window once the main window is found (and may set .close, a function that asks for the
     window to close; by default the request a window manager sends). When the block ends
-    normally the window is asked to close and the program must end with exit code 0 (see
-    finish; its standard output is kept in .output); when the block fails, the program is
-    killed."""
+    normally the window is asked to close and the program must end with exit code 0 within
+    `within` seconds (see finish; its standard output is kept in .output); when the block fails,
+    the program is killed."""
 
-    def __init__(self, display, binary, folder=None):
-        self.display, self.binary, self.folder = display, binary, folder
+    def __init__(self, display, binary, folder=None, within=15):
+        self.display, self.binary, self.folder, self.within = display, binary, folder, within
         self.window = None
         self.close = None
         self.output = None
@@ -342,7 +342,7 @@ class Program:
             self.proc.wait()
             return False
         check(self.window is not None, "no main window was found to close")
-        self.output = finish(self.display, self.proc, self.window, self.close)
+        self.output = finish(self.display, self.proc, self.window, self.close, self.within)
         return False
 
 
