@@ -5,13 +5,15 @@ kill binding's close request), GNOME's mutter and KDE's kwin (the desktop's clos
 Each time the program starts on the pictures, shows back.bmp one to one, Merge holds it, a drag
 across the background's top-left corner shows the wrapped composite, Merge holds that too, and
 then the close must end the program with exit code 0 within 5 s: no crash and no hang in the
-window system's teardown.
+window system's teardown, with freed memory filled so that a use of it shows every time.
 
 A compositor that is not installed, or cannot run here, has its test print "skipped: <reason>".
 
 Usage: close_e2e.py PATH/TO/quenmark-demo [--closes N]
 """
+import os
 import random
+import subprocess
 import sys
 import tempfile
 
@@ -23,6 +25,27 @@ from weston import Weston
 from xsession import Failure, Program, Skipped, argument, check, run_script
 
 WITHIN_S = 5
+# Freed memory is filled with this byte, by the C library (MALLOC_PERTURB_) and by the address
+# sanitizer (free_fill_byte): the window system's teardown using memory it has freed then
+# crashes or hangs every time, where with freed memory left as it was it does so now and then.
+FREED_FILL = 165
+
+
+class FreedMemoryFilled:
+    """A session as Program starts programs in it, with freed memory filled (FREED_FILL)."""
+
+    def __init__(self, session):
+        self.session = session
+
+    def start(self, binary, cwd=None):
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        env = self.session.session_env(
+            MALLOC_PERTURB_=str(FREED_FILL),
+            ASAN_OPTIONS=f"{asan}{':' if asan else ''}max_free_fill_size=4096:free_fill_byte={FREED_FILL}")
+        return subprocess.Popen([binary], cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def close_request(self, window):
+        self.session.close_request(window)
 
 
 def closes_in_a_row(session, binary, closes, find_window, seed):
@@ -32,7 +55,7 @@ def closes_in_a_row(session, binary, closes, find_window, seed):
     with tempfile.TemporaryDirectory() as folder:
         back, fore = make_pictures(folder, random.Random(seed))
         for _ in range(closes):
-            with Program(session, binary, folder, within=WITHIN_S) as program:
+            with Program(FreedMemoryFilled(session), binary, folder, within=WITHIN_S) as program:
                 program.window, origin = find_window(session, back)
                 merge_at_start_and_after_drag(session.pointer, folder, origin, BUTTON_CENTRE, CLIENT_SIZE, back, fore)
 
