@@ -155,7 +155,9 @@ class Mutter(NestedCompositor):
 
 
 class KWin(NestedCompositor):
-    """KDE's compositor in its X11-windowed mode, with the QPainter scene (KWIN_COMPOSE=Q)."""
+    """KDE's compositor in its X11-windowed mode, with the QPainter scene (KWIN_COMPOSE=Q). It
+    draws the window's title bar itself with Breeze's decoration (kwin-style-breeze), as on a
+    KDE desktop."""
 
     name = "kwin"
 
