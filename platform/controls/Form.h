@@ -108,7 +108,7 @@ class TForm : public TComponent, private backend::WindowListener, private backen
   void Close();
 
   // Scales the layout by the screen's density (the window system's PixelsPerInch) over the
-  // form's PixelsPerInch, each figure rounded as MulDiv rounds: the client size, every
+  // form's PixelsPerInch, each figure rounded as MulDivRounded rounds: the client size, every
   // control's Left, Top, Width and Height, the font's height and TextHeight. Left and Top of
   // the window stay. Nothing changes when the densities are equal. The form-description
   // reader calls it once the description is read, before anything shows the form: the
