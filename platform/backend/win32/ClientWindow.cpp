@@ -35,49 +35,36 @@ DWORD StyleOf(const WindowSpec& spec) {
   return style;
 }
 
-// The mouse message as the listener takes it. The message's key state is the state after the
+// The mouse messages, WM_MOUSEMOVE to WM_MBUTTONDBLCLK in order: what each one is.
+struct MouseMessage {
+  MouseAction action;
+  MouseButton button;
+  unsigned state;  // kDoubleClick for the second press of a double click
+};
+constexpr MouseMessage kMouseMessages[] = {
+    {MouseAction::Move, MouseButton::None, 0},
+    {MouseAction::Press, MouseButton::Left, 0},
+    {MouseAction::Release, MouseButton::Left, 0},
+    {MouseAction::Press, MouseButton::Left, kDoubleClick},
+    {MouseAction::Press, MouseButton::Right, 0},
+    {MouseAction::Release, MouseButton::Right, 0},
+    {MouseAction::Press, MouseButton::Right, kDoubleClick},
+    {MouseAction::Press, MouseButton::Middle, 0},
+    {MouseAction::Release, MouseButton::Middle, 0},
+    {MouseAction::Press, MouseButton::Middle, kDoubleClick},
+};
+static_assert(WM_MBUTTONDBLCLK - WM_MOUSEMOVE + 1 == std::size(kMouseMessages));
+
+bool IsMouseMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
+
+// A mouse message as the listener takes it. The message's key state is the state after the
 // event: a press includes its button, a release no longer does.
 MouseInput InputOf(UINT message, WPARAM wParam, LPARAM lParam) {
+  const MouseMessage& kind = kMouseMessages[message - WM_MOUSEMOVE];
   MouseInput input;
-  switch (message) {
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-      input.state |= kDoubleClick;
-      input.action = MouseAction::Press;
-      break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      input.action = MouseAction::Press;
-      break;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      input.action = MouseAction::Release;
-      break;
-    default:
-      break;
-  }
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-      input.button = MouseButton::Left;
-      break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-      input.button = MouseButton::Right;
-      break;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-      input.button = MouseButton::Middle;
-      break;
-    default:
-      break;
-  }
+  input.action = kind.action;
+  input.button = kind.button;
+  input.state = kind.state;
   if (wParam & MK_LBUTTON) input.state |= kLeftHeld;
   if (wParam & MK_RBUTTON) input.state |= kRightHeld;
   if (wParam & MK_MBUTTON) input.state |= kMiddleHeld;
@@ -124,8 +111,7 @@ class WindowClass {
   static ATOM Register() {
     // Before the program's first window: it takes no typed text, so the input method is off
     // for all its threads. None of them gets the hidden IME window, nor the COM libraries that
-    // window loads: under Wine a start shows the window a fifth sooner. Keys still reach the
-    // controls as key messages.
+    // window loads, which delay the first window. Keys still reach the controls as key messages.
     ImmDisableIME(static_cast<DWORD>(-1));
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -296,19 +282,11 @@ void ClientWindow::Mouse(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT ClientWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // Each case that tells the listener does so last and returns a constant: the listener may
   // destroy the window, and this with it.
+  if (IsMouseMessage(message)) {
+    Mouse(message, wParam, lParam);
+    return 0;
+  }
   switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-    case WM_MOUSEMOVE:
-      Mouse(message, wParam, lParam);
-      return 0;
     case WM_COMMAND: {
       // BN_CLICKED from a push button of ours: a mouse click, Space, or Enter through
       // IsDialogMessageW.
