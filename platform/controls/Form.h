@@ -1,7 +1,7 @@
 #pragma once
 // TForm: a top-level window holding controls. It routes the window system's mouse input to
-// its controls, composes its client area off-screen (background colour, then picture controls
-// in creation order) and has the window system present the finished image.
+// its controls and paints its client area (background colour, then picture controls in
+// creation order) into the pixels the window system hands it (Backend::Present).
 
 #include <exception>
 #include <memory>
@@ -79,7 +79,7 @@ class TForm : public TComponent, private backend::WindowListener, private backen
   // client area is black there, as a window's that nothing has painted.
   Property<TForm, TColor, &TForm::GetColor, &TForm::SetColor> Color{this};
   ReadOnlyProperty<TForm, TFont*, &TForm::GetFont> Font{this};
-  // The client area is always composed off-screen; the flag is kept for code that sets it.
+  // Changes nothing: every Present shows whole (Backend::Present); kept for code that sets it.
   Property<TForm, bool, &TForm::GetDoubleBuffered, &TForm::SetDoubleBuffered> DoubleBuffered{this};
   Property<TForm, bool, &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder> OldCreateOrder{this};
   // The screen density the layout is for, and the font's text height at that density. Until
