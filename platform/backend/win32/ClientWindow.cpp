@@ -170,12 +170,11 @@ ClientWindow::~ClientWindow() {
 bool ClientWindow::Visible() const { return IsWindowVisible(handle_) != FALSE; }
 
 void ClientWindow::Show() {
-  const HWND hwnd = handle_;
-  ShowWindow(hwnd, SW_SHOW);
-  SetForegroundWindow(hwnd);
+  ShowWindow(handle_, SW_SHOW);
+  SetForegroundWindow(handle_);
   if (focusChild_) SetFocus(focusChild_);
-  UpdateWindow(hwnd);
-  PostMessageW(hwnd, kCheckDpi, 0, 0);
+  UpdateWindow(handle_);
+  PostMessageW(handle_, kCheckDpi, 0, 0);
 }
 
 void ClientWindow::SetCaption(const std::string& caption) { SetWindowTextW(handle_, Utf16(caption).c_str()); }
@@ -197,20 +196,18 @@ int ClientWindow::Dpi() const { return WindowDpi(handle_); }
 
 void ClientWindow::Present(ClientPainter& painter, const DirtyRegion& dirty) {
   PaintPresented(image_, clientWidth_, clientHeight_, painter, dirty);
-  const HWND hwnd = handle_;
-  if (!IsWindowVisible(hwnd)) return;
+  if (!IsWindowVisible(handle_)) return;
   for (const TRect& r : dirty) {
     const RECT area{r.Left, r.Top, r.Right, r.Bottom};
-    InvalidateRect(hwnd, &area, FALSE);
+    InvalidateRect(handle_, &area, FALSE);
   }
   // Painted now, not when the queue next runs dry.
-  UpdateWindow(hwnd);
+  UpdateWindow(handle_);
 }
 
 void ClientWindow::SetFocusChild(HWND child) {
   focusChild_ = child;
-  const HWND hwnd = handle_;
-  if (GetActiveWindow() == hwnd) SetFocus(child);
+  if (GetActiveWindow() == handle_) SetFocus(child);
 }
 
 void ClientWindow::ForgetChild(HWND child) {
@@ -224,9 +221,8 @@ bool ClientWindow::TakeDpi(int dpi) {
 }
 
 void ClientWindow::Paint() {
-  const HWND hwnd = handle_;
   PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(hwnd, &paint);
+  const HDC dc = BeginPaint(handle_, &paint);
   if (!dc) return;
   const RECT& area = paint.rcPaint;
   const int width = image_.Width();
@@ -260,7 +256,7 @@ void ClientWindow::Paint() {
       if (below.right > below.left) FillRect(dc, &below, brush.Get());
     }
   }
-  EndPaint(hwnd, &paint);
+  EndPaint(handle_, &paint);
 }
 
 void ClientWindow::Mouse(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -272,10 +268,9 @@ void ClientWindow::Mouse(UINT message, WPARAM wParam, LPARAM lParam) {
   // The window keeps getting the mouse while a button is held, wherever the pointer goes.
   // Should Windows take the capture away (WM_CAPTURECHANGED: another window took it, or the
   // window lost the activation), no release follows: the next event's held buttons tell.
-  const HWND hwnd = handle_;
   const bool held = (mouse.state & (kLeftHeld | kRightHeld | kMiddleHeld)) != 0;
-  if (mouse.action == MouseAction::Press && GetCapture() != hwnd) SetCapture(hwnd);
-  if (mouse.action == MouseAction::Release && !held && GetCapture() == hwnd) ReleaseCapture();
+  if (mouse.action == MouseAction::Press && GetCapture() != handle_) SetCapture(handle_);
+  if (mouse.action == MouseAction::Release && !held && GetCapture() == handle_) ReleaseCapture();
   if (!loop_.Failed()) listener_->MouseEvent(mouse);
 }
 

@@ -35,8 +35,8 @@ class ClientWindow {
   // The screen point of the client area's top-left.
   TPoint ClientOrigin() const;
   int Dpi() const;
-  // Has painter paint the dirty part of the window's image and paints it on the screen at once:
-  // a screen read right after sees it.
+  // Backend::Present for this window: painter paints the dirty part of the window's image,
+  // which the window then paints at once.
   void Present(ClientPainter& painter, const DirtyRegion& dirty);
 
   // The child window that has the focus whenever the window is active.
