@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "WrapGeometry.h"
-#include "graphics/DeviceContext.h"
+#include "graphics/Gdi.h"
 
 extern const std::string_view kUnit1FormDescription;
 

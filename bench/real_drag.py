@@ -52,8 +52,8 @@ PACED_ROUNDS = 3
 BIG_BACK = (700, 700)
 BIG_FORE = (640, 640)
 BIG_PACED_MOVES = 300
-# A round's figure varies by a tenth either way from one round to the next; a median of 3 put
-# the ratio on either side of 1.0 from run to run.
+# A round's figure varies from one round to the next: the median of 9 keeps the ratio on one
+# side of 1.0 from run to run.
 BIG_PACED_ROUNDS = 9
 BIG_DPI = 192
 BIG_CLIENT = (1380, 1202)  # the designed 690 x 601 at 192 dpi

@@ -50,10 +50,9 @@ BIG = 8000
 RUNS_SMALL = 7
 RUNS_BIG = 5
 # Starts alternate between ours and the peer, so that the machine's drift meets both alike. One
-# start's CPU time, and with it its time to the screen, varies by a fifth either way on a small
-# virtual machine (35 to 72 ms of CPU for the same program in one run here), for both programs
-# alike. With 21 starts each the median itself moved by several per cent; with 101 it moves by
-# about 2 %, and what still differs between two runs is the machine's state over minutes.
+# start's CPU time, and with it its time to the screen, varies widely on a small virtual machine,
+# for both programs alike: the median of 101 starts each is steady where that of a few dozen
+# is not.
 RUNS_VS_QT = 101
 MIB = 1024 * 1024
 # Where the window's client area stands without a window manager, and its size.

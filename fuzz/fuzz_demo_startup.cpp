@@ -59,8 +59,8 @@ bool HasDesignedLayout(const TForm1& form) {
 
 // After a failed load, what follows (showing the window, the drag, the merge) is the same
 // whatever the bytes were, since the layout is the designed one. It is played in full for
-// the first rejected inputs only; later ones end once the layout is checked, which makes the
-// search several times faster.
+// the first rejected inputs only; later ones end once the layout is checked, so the search
+// spends its time on new inputs.
 constexpr int kFullRejectedRuns = 64;
 int rejectedRuns = 0;
 

@@ -1,15 +1,15 @@
 #pragma once
-// The whole interface between the class library and a window system. Two implementations:
-// qt (what users run) and headless (a scriptable virtual desktop for tests). Exactly one is
-// linked into a program; CreateBackend() makes it.
+// The whole interface between the class library and a window system. Three implementations:
+// qt (Linux), win32 (Windows) and headless (a scriptable virtual desktop for tests). Exactly
+// one is linked into a program; CreateBackend() makes it.
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "graphics/DeviceContext.h"
 #include "graphics/DirtyRegion.h"
 #include "graphics/PixelBuffer.h"
+#include "graphics/ScreenDevice.h"
 #include "graphics/Types.h"
 
 namespace backend {
@@ -86,7 +86,7 @@ class WindowListener {
 class Backend : public ScreenDevice {
  public:
   // Windows: created hidden; shown (and given the focus) by ShowWindow.
-  virtual WindowId CreateWindow(const WindowSpec& spec, WindowListener* listener) = 0;
+  virtual WindowId MakeWindow(const WindowSpec& spec, WindowListener* listener) = 0;
   virtual void DestroyWindow(WindowId window) = 0;
   virtual void ShowWindow(WindowId window) = 0;
   virtual void SetCaption(WindowId window, const std::string& caption) = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Every message a backend raises, in one place: both window systems and the tests that
+// Every message a backend raises, in one place: every backend and the tests that
 // check what they say use these.
 
 #include <string>

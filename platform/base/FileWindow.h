@@ -3,9 +3,8 @@
 // with positioned reads (ReadAllAt) as the reader moves on, grown only when one request is
 // larger. A file that becomes shorter while it is read shows fewer bytes, never a fault (it is
 // not mapped into memory).
-//
-// The buffer is small on purpose: a larger one reads no faster (a 190 MB picture decodes in the
-// same time with a MiB), and costs its size in memory while a picture is loaded.
+// The buffer is small on purpose: a larger one reads no faster and costs its size in memory
+// while a picture is loaded.
 
 #include <cstddef>
 #include <memory>

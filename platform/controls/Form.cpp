@@ -75,7 +75,7 @@ void TForm::HandleNeeded() {
   const bool boxes = borderIcons_.Contains(biSystemMenu) && (borderStyle_ == bsSingle || borderStyle_ == bsSizeable);
   spec.minimizeBox = boxes && borderIcons_.Contains(biMinimize);
   spec.maximizeBox = boxes && borderIcons_.Contains(biMaximize);
-  window_ = WindowSystem().CreateWindow(spec, this);
+  window_ = WindowSystem().MakeWindow(spec, this);
   CreateNativeHandles();
   Invalidate();
 }

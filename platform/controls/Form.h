@@ -1,7 +1,7 @@
 #pragma once
 // TForm: a top-level window holding controls. It routes the window system's mouse input to
-// its controls, composes its client area off-screen (background colour, then picture controls
-// in creation order) and has the window system present the finished image.
+// its controls and paints its client area (background colour, then picture controls in
+// creation order) into the pixels the window system hands it (Backend::Present).
 
 #include <exception>
 #include <memory>
@@ -79,7 +79,7 @@ class TForm : public TComponent, private backend::WindowListener, private backen
   // client area is black there, as a window's that nothing has painted.
   Property<TForm, TColor, &TForm::GetColor, &TForm::SetColor> Color{this};
   ReadOnlyProperty<TForm, TFont*, &TForm::GetFont> Font{this};
-  // The client area is always composed off-screen; the flag is kept for code that sets it.
+  // Changes nothing: every Present shows whole (Backend::Present); kept for code that sets it.
   Property<TForm, bool, &TForm::GetDoubleBuffered, &TForm::SetDoubleBuffered> DoubleBuffered{this};
   Property<TForm, bool, &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder> OldCreateOrder{this};
   // The screen density the layout is for, and the font's text height at that density. Until
@@ -108,7 +108,7 @@ class TForm : public TComponent, private backend::WindowListener, private backen
   void Close();
 
   // Scales the layout by the screen's density (the window system's PixelsPerInch) over the
-  // form's PixelsPerInch, each figure rounded as MulDiv rounds: the client size, every
+  // form's PixelsPerInch, each figure rounded as MulDivRounded rounds: the client size, every
   // control's Left, Top, Width and Height, the font's height and TextHeight. Left and Top of
   // the window stay. Nothing changes when the densities are equal. The form-description
   // reader calls it once the description is read, before anything shows the form: the

@@ -15,7 +15,7 @@ void TForm::ScaleToScreen() {
 void TForm::LayOut(int screen) {
   const DesignedLayout& designed = *designed_;
   if (screen <= 0 || designed.pixelsPerInch <= 0 || screen == pixelsPerInch_) return;
-  const auto scaled = [screen, &designed](int value) { return MulDiv(value, screen, designed.pixelsPerInch); };
+  const auto scaled = [screen, &designed](int value) { return MulDivRounded(value, screen, designed.pixelsPerInch); };
   SetClientWidth(scaled(designed.clientWidth));
   SetClientHeight(scaled(designed.clientHeight));
   for (const auto& [control, r] : designed.bounds) {

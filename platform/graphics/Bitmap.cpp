@@ -4,6 +4,7 @@
 
 #include "graphics/DeviceContext.h"
 #include "graphics/LiveCounts.h"
+#include "graphics/ScreenDevice.h"
 
 namespace {
 
@@ -21,16 +22,16 @@ class TBitmapCanvas : public TCanvas {
   }
 
  protected:
-  HDC GetHandle() const override {
+  DeviceContext* GetHandle() const override {
     if (!dc_) dc_ = CreateSurfaceDC(pixels_);
     return dc_;
   }
   // A bitmap's canvas always draws on its bitmap.
-  void SetHandle(HDC) override {}
+  void SetHandle(DeviceContext*) override {}
 
  private:
   PixelSurface* pixels_;
-  mutable HDC dc_ = nullptr;
+  mutable DeviceContext* dc_ = nullptr;
 };
 
 }  // namespace

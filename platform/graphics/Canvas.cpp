@@ -13,8 +13,8 @@ TCanvas::~TCanvas() { --liveCanvases; }
 
 int LiveCanvases() { return liveCanvases; }
 
-HDC TCanvas::GetHandle() const { return handle_; }
-void TCanvas::SetHandle(HDC dc) { handle_ = dc; }
+DeviceContext* TCanvas::GetHandle() const { return handle_; }
+void TCanvas::SetHandle(DeviceContext* dc) { handle_ = dc; }
 
 void TCanvas::Changed() {
   if (OnChange) OnChange();
@@ -22,12 +22,11 @@ void TCanvas::Changed() {
 
 void TCanvas::FillRect(const TRect& rect) {
   if (brush_->Style == bsClear || brush_->Color == clNone) return;
-  ::FillRect(Handle, rect, brush_->Color);
+  FillDCRect(Handle, rect, brush_->Color);
   Changed();
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
-  StretchBlt(Handle, dest.Left, dest.Top, dest.Width(), dest.Height(), source->Handle, sourceRect.Left, sourceRect.Top,
-             sourceRect.Width(), sourceRect.Height(), CopyMode);
+  if (CopyMode == cmSrcCopy) CopyDCRect(Handle, dest, source->Handle, sourceRect);
   Changed();
 }

@@ -2,6 +2,7 @@
 // TCanvas: a drawing surface over a device context, with a brush for fills and a copy mode
 // for block transfers.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -31,18 +32,21 @@ class TBrush : public TObject {
   Property<TBrush, TBrushStyle, &TBrush::GetStyle, &TBrush::SetStyle> Style{this};
 };
 
-using TCopyMode = DWORD;
+// How a block transfer combines source and destination: the raster operation codes of GDI,
+// of which copying the source (cmSrcCopy) is the one drawn.
+using TCopyMode = std::uint32_t;
+constexpr TCopyMode cmSrcCopy = 0x00CC0020;
 
 class TCanvas : public TObject {
   TBrush* GetBrush() const { return brush_.get(); }
   TCopyMode GetCopyMode() const { return copyMode_; }
   void SetCopyMode(TCopyMode m) { copyMode_ = m; }
-  HDC GetHandleProp() const { return GetHandle(); }
-  void SetHandleProp(HDC dc) { SetHandle(dc); }
+  DeviceContext* GetHandleProp() const { return GetHandle(); }
+  void SetHandleProp(DeviceContext* dc) { SetHandle(dc); }
 
   std::unique_ptr<TBrush> brush_;
-  HDC handle_ = nullptr;
-  TCopyMode copyMode_ = SRCCOPY;
+  DeviceContext* handle_ = nullptr;
+  TCopyMode copyMode_ = cmSrcCopy;
 
  public:
   TCanvas();
@@ -50,19 +54,19 @@ class TCanvas : public TObject {
 
   ReadOnlyProperty<TCanvas, TBrush*, &TCanvas::GetBrush> Brush{this};
   // The device context drawn on. Deleting the canvas detaches it without releasing it.
-  Property<TCanvas, HDC, &TCanvas::GetHandleProp, &TCanvas::SetHandleProp> Handle{this};
+  Property<TCanvas, DeviceContext*, &TCanvas::GetHandleProp, &TCanvas::SetHandleProp> Handle{this};
   Property<TCanvas, TCopyMode, &TCanvas::GetCopyMode, &TCanvas::SetCopyMode> CopyMode{this};
 
   // Fills rect with the brush (nothing with a clear brush or the colour clNone).
   void FillRect(const TRect& rect);
-  // StretchBlt from source's sourceRect onto dest with CopyMode.
+  // Copies (CopyDCRect) source's sourceRect onto dest when CopyMode is cmSrcCopy.
   void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);
 
   // Raised after every drawing operation.
   std::function<void()> OnChange;
 
  protected:
-  virtual HDC GetHandle() const;
-  virtual void SetHandle(HDC dc);
+  virtual DeviceContext* GetHandle() const;
+  virtual void SetHandle(DeviceContext* dc);
   void Changed();
 };

@@ -6,67 +6,54 @@
 #include "graphics/LiveCounts.h"
 #include "graphics/PixelBuffer.h"
 #include "graphics/PixelSurface.h"
+#include "graphics/ScreenDevice.h"
 
 // A context draws on a bitmap's pixels or reads the whole screen.
 struct DeviceContext {
   enum class Kind { Surface, Screen };
   Kind kind;
   PixelSurface* pixels = nullptr;
-  int stretchMode = BLACKONWHITE;
+  StretchMode stretchMode = StretchMode::BlackOnWhite;
 };
-
-// The desktop window has no object behind it; its handle is a fixed address.
-struct WindowHandle {};
 
 namespace {
 
-// The display belongs to the whole process, as it does on any window system.
-ScreenDevice* g_screen = nullptr;
+// Screen contexts are counted for the whole process, as the screen is installed for it.
 int g_outstandingScreenDCs = 0;
-WindowHandle g_desktop;
 
 }  // namespace
 
-void InstallScreenDevice(ScreenDevice* screen) { g_screen = screen; }
-ScreenDevice* InstalledScreenDevice() { return g_screen; }
-int DisplayBitsPerPixel() { return g_screen ? g_screen->BitsPerPixel() : 32; }
+int OutstandingScreenDCs() { return g_outstandingScreenDCs; }
 
-HWND GetDesktopWindow() { return &g_desktop; }
+DeviceContext* CreateSurfaceDC(PixelSurface* pixels) { return new DeviceContext{DeviceContext::Kind::Surface, pixels}; }
+void DeleteSurfaceDC(DeviceContext* dc) { delete dc; }
 
-HDC GetDC(HWND window) {
-  if (window != &g_desktop || !g_screen) return nullptr;
+DeviceContext* CreateScreenDC() {
+  if (!InstalledScreenDevice()) return nullptr;
   ++g_outstandingScreenDCs;
   return new DeviceContext{DeviceContext::Kind::Screen};
 }
 
-int ReleaseDC(HWND window, HDC dc) {
-  if (window != &g_desktop || !dc || dc->kind != DeviceContext::Kind::Screen) return 0;
+bool DeleteScreenDC(DeviceContext* dc) {
+  if (!dc || dc->kind != DeviceContext::Kind::Screen) return false;
   --g_outstandingScreenDCs;
   delete dc;
-  return 1;
+  return true;
 }
 
-int OutstandingScreenDCs() { return g_outstandingScreenDCs; }
+StretchMode SetDCStretchMode(DeviceContext& dc, StretchMode mode) { return std::exchange(dc.stretchMode, mode); }
 
-HDC CreateSurfaceDC(PixelSurface* pixels) { return new DeviceContext{DeviceContext::Kind::Surface, pixels}; }
-void DeleteSurfaceDC(HDC dc) { delete dc; }
-
-int SetStretchBltMode(HDC dc, int mode) {
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  return std::exchange(dc->stretchMode, mode);
-}
-
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
-                DWORD rop) {
-  if (!dst || !src || rop != SRCCOPY || dst->kind != DeviceContext::Kind::Surface) return 0;
-  const TRect dstRect = Bounds(x, y, width, height);
-  const StretchFilter filter = dst->stretchMode == HALFTONE ? StretchFilter::Average : StretchFilter::Nearest;
+bool CopyDCRect(DeviceContext* dst, const TRect& dstRect, DeviceContext* src, const TRect& srcRect) {
+  if (!dst || !src || dst->kind != DeviceContext::Kind::Surface) return false;
+  const StretchFilter filter =
+      dst->stretchMode == StretchMode::Halftone ? StretchFilter::Average : StretchFilter::Nearest;
+  const int srcWidth = srcRect.Width();
+  const int srcHeight = srcRect.Height();
   if (src->kind == DeviceContext::Kind::Surface) {
     // A bitmap without pixels has nothing to give: the destination stays as it was rather
     // than taking the black that stands for pixels outside a source.
     const PixelBuffer& source = src->pixels->Pixels();
-    if (source.Empty()) return 0;
-    const TRect srcRect = Bounds(srcX, srcY, srcWidth, srcHeight);
+    if (source.Empty()) return false;
     // A source rectangle with pixels sets every destination pixel, from outside the source
     // picture black.
     PixelBuffer& target =
@@ -80,11 +67,12 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
       StretchPixels(target, dstRect, source, srcRect, filter);
     }
   } else {
-    if (srcWidth <= 0 || srcHeight <= 0 || !g_screen) return 0;
+    ScreenDevice* const screen = InstalledScreenDevice();
+    if (srcWidth <= 0 || srcHeight <= 0 || !screen) return false;
     // The screen is read into a buffer of the source rectangle's size first, so a failed read
     // leaves the bitmap as it was.
     PixelBuffer grabbed(srcWidth, srcHeight);
-    g_screen->ReadScreen(Bounds(srcX, srcY, srcWidth, srcHeight), grabbed);
+    screen->ReadScreen(srcRect, grabbed);
     if (dstRect == dst->pixels->Bounds() && dstRect.Width() == srcWidth && dstRect.Height() == srcHeight) {
       // One to one onto the whole bitmap: what was read becomes its pixels, which need not be
       // made or copied first.
@@ -94,22 +82,22 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
     }
   }
   dst->pixels->Modified();
-  return 1;
+  return true;
 }
 
-BOOL FillRect(HDC dc, const TRect& r, TColor color) {
-  if (!dc || dc->kind != DeviceContext::Kind::Surface) return 0;
+bool FillDCRect(DeviceContext* dc, const TRect& r, TColor color) {
+  if (!dc || dc->kind != DeviceContext::Kind::Surface) return false;
   const std::optional<Pixel> paint = PixelToPaint(color);
-  if (!paint) return 1;  // clNone: nothing to fill with, and nothing changes
+  if (!paint) return true;  // clNone: nothing to fill with, and nothing changes
   const Pixel value = *paint;
   PixelSurface& surface = *dc->pixels;
   const TRect whole = surface.Bounds();
   TRect covered;
   if (IntersectRect(covered, r, whole) && covered == whole) {
-    if (!surface.Fill(value)) return 1;  // every pixel has the colour already: nothing changes
+    if (!surface.Fill(value)) return true;  // every pixel has the colour already: nothing changes
   } else {
     FillPixels(surface.PixelsToOverwrite(r), r, value);
   }
   surface.Modified();
-  return 1;
+  return true;
 }

@@ -11,10 +11,9 @@ void FreeAlignedPixels::operator()(Pixel* p) const noexcept {
 }
 
 std::unique_ptr<Pixel[], FreeAlignedPixels> PixelBuffer::Allocate(std::size_t count) {
-  // Rows start on a cache line. Pixels take the system's ordinary pages, as other memory does.
-  // Asking Linux for huge pages (MADV_HUGEPAGE) halves the cost of first touching a big
-  // picture where free memory is at hand, but in a virtual machine that hands free memory
-  // back to its host it made a start on an 8000 x 8000 picture take 1.4 to 3 s, not 0.2 s.
+  // Rows start on a cache line. Pixels take the system's ordinary pages, as other memory does:
+  // huge pages make first touching a big picture cheaper where free memory is at hand, but far
+  // dearer in a virtual machine that hands free memory back to its host.
   constexpr std::size_t kCacheLine = 64;
   return std::unique_ptr<Pixel[], FreeAlignedPixels>(
       static_cast<Pixel*>(::operator new(count * sizeof(Pixel), std::align_val_t(kCacheLine))),

@@ -24,7 +24,7 @@ TRect UnionRect(const TRect& a, const TRect& b) {
                std::max(a.Bottom, b.Bottom));
 }
 
-int MulDiv(int number, int numerator, int denominator) {
+int MulDivRounded(int number, int numerator, int denominator) {
   if (denominator == 0) return -1;
   // Magnitudes in 64 bits: the largest product, 2^62, fits.
   const std::int64_t product = std::int64_t{number} * numerator;

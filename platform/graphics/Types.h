@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-using DWORD = std::uint32_t;
-
 struct TPoint {
   int x = 0;
   int y = 0;
@@ -53,8 +51,9 @@ constexpr TRect OffsetRect(const TRect& r, int dx, int dy) {
 
 // number * numerator / denominator without overflow in between, rounded to the nearest
 // integer with halves away from zero (2.5 gives 3, -2.5 gives -3). -1 when denominator is 0
-// or the result does not fit in an int.
-int MulDiv(int number, int numerator, int denominator);
+// or the result does not fit in an int: Windows' MulDiv, under a name of its own, since the
+// Windows backend sees both.
+int MulDivRounded(int number, int numerator, int denominator);
 
 // Colours are 0x00BBGGRR as the class library writes them; system colours have the
 // top byte set and are resolved by ColorToRGB. clNone is no colour at all: what is given

@@ -9,7 +9,7 @@ HeadlessBackend::~HeadlessBackend() = default;
 
 // --- Windows -----------------------------------------------------------------------------
 
-WindowId HeadlessBackend::CreateWindow(const WindowSpec& spec, WindowListener* listener) {
+WindowId HeadlessBackend::MakeWindow(const WindowSpec& spec, WindowListener* listener) {
   return desktop_.AddWindow(spec, listener);
 }
 

@@ -46,7 +46,7 @@ class HeadlessBackend : public Backend {
   ~HeadlessBackend() override;
 
   // Backend
-  WindowId CreateWindow(const WindowSpec& spec, WindowListener* listener) override;
+  WindowId MakeWindow(const WindowSpec& spec, WindowListener* listener) override;
   void DestroyWindow(WindowId window) override;
   void ShowWindow(WindowId window) override;
   void SetCaption(WindowId window, const std::string& caption) override;

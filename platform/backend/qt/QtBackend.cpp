@@ -83,7 +83,7 @@ ClientWindow& QtBackend::Find(WindowId window) const { return *FindHandle(window
 
 QPushButton& QtBackend::FindButton(ButtonId button) const { return *FindHandle(buttons_, button); }
 
-WindowId QtBackend::CreateWindow(const WindowSpec& spec, WindowListener* listener) {
+WindowId QtBackend::MakeWindow(const WindowSpec& spec, WindowListener* listener) {
   const WindowId id = nextId_++;
   windows_[id] = std::make_unique<ClientWindow>(*this, spec, listener, scale_);
   return id;

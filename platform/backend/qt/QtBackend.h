@@ -27,7 +27,7 @@ class QtBackend : public Backend {
   QtBackend(int argc, char** argv);
   ~QtBackend() override;
 
-  WindowId CreateWindow(const WindowSpec& spec, WindowListener* listener) override;
+  WindowId MakeWindow(const WindowSpec& spec, WindowListener* listener) override;
   void DestroyWindow(WindowId window) override;
   void ShowWindow(WindowId window) override;
   void SetCaption(WindowId window, const std::string& caption) override;

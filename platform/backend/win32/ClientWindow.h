@@ -1,45 +1,73 @@
 #pragma once
-// A window of this backend as the class library sees it: the native window, which paints from
-// the window's image of its client area, and the listener its events go to, translated into
-// the Backend's terms.
+// A top-level window of the Windows window manager: it paints from its own image of the client
+// area, which each Present paints into, and tells its listener of the mouse, its buttons' clicks,
+// the close and density changes. Its pixels are device pixels: the program is per-monitor DPI
+// aware, so Windows neither scales what it paints nor the mouse points it reports.
+
+#include <windows.h>
+
+#include <string>
 
 #include "backend/Backend.h"
-#include "backend/win32/NativeWindow.h"
+#include "graphics/DirtyRegion.h"
 #include "graphics/PixelBuffer.h"
 
 namespace backend::win32 {
 
 class MessageLoop;
-class Win32Backend;
 
-class ClientWindow final : private WindowEvents {
+class ClientWindow {
  public:
-  // dpi: the density the window's layout is made for.
-  ClientWindow(Win32Backend& backend, const WindowSpec& spec, WindowListener* listener, int dpi, MessageLoop& loop);
+  // Creates the window, hidden, laid out for dpi. listener and loop outlive it. Until the first
+  // Present its client area shows the unpainted colour.
+  ClientWindow(const WindowSpec& spec, WindowListener* listener, int dpi, MessageLoop& loop);
+  ~ClientWindow();
+  ClientWindow(const ClientWindow&) = delete;
+  ClientWindow& operator=(const ClientWindow&) = delete;
 
-  NativeWindow& Native() { return native_; }
-  const NativeWindow& Native() const { return native_; }
-  WindowListener* Listener() const { return listener_; }
-
-  // Gives the client area a size of width x height pixels.
+  HWND Handle() const { return handle_; }
+  bool Visible() const;
+  // Shows the window in front, with the focus on its focus child.
+  void Show();
+  void SetCaption(const std::string& caption);
+  // Gives the client area a new size; the frame follows, its top-left stays.
   void SetClientSize(int width, int height);
-  // Has painter paint the dirty part of the window's image and puts it on the screen now.
+  // The screen point of the client area's top-left.
+  TPoint ClientOrigin() const;
+  int Dpi() const;
+  // Backend::Present for this window: painter paints the dirty part of the window's image,
+  // which the window then paints at once.
   void Present(ClientPainter& painter, const DirtyRegion& dirty);
 
- private:
-  void Mouse(const NativeMouse& mouse) override;
-  void ButtonClicked(NativeHandle button) override;
-  void CloseRequested() override;
-  void DpiChanged(int dpi) override;
+  // The child window that has the focus whenever the window is active.
+  void SetFocusChild(HWND child);
+  // A child window is about to be destroyed.
+  void ForgetChild(HWND child);
 
-  Win32Backend& backend_;
+ private:
+  friend class WindowClass;
+
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint();
+  void Mouse(UINT message, WPARAM wParam, LPARAM lParam);
+  // Whether the window shows at another density than its layout is made for; if so, takes it.
+  bool TakeDpi(int dpi);
+
+  // What the listener is told comes last in each handler, and not while the loop holds an
+  // exception (MessageLoop::Fail): the listener may destroy the window.
   WindowListener* const listener_;
+  MessageLoop& loop_;
+  const DWORD style_;
+  int layoutDpi_;
   int clientWidth_;
   int clientHeight_;
-  // The client area as presented so far, client-sized, which the native window paints from:
-  // it outlives the native window.
-  PixelBuffer image_;
-  NativeWindow native_;
+  PixelBuffer image_;  // the client area as presented so far
+  HWND focusChild_ = nullptr;
+  MouseInput lastMouse_;  // the last mouse event passed on
+  HWND handle_ = nullptr;
 };
+
+// Whether window is one of ClientWindow's.
+bool IsClientWindow(HWND window);
 
 }  // namespace backend::win32

@@ -1,11 +1,11 @@
 #include "backend/win32/ErrorBox.h"
 
-#include <windows.h>
+#include "backend/win32/Utf16.h"
 
 namespace backend::win32 {
 
-void ShowErrorBox(NativeHandle owner, const std::wstring& caption, const std::wstring& text) {
-  MessageBoxW(static_cast<HWND>(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+void ShowErrorBox(HWND owner, const std::string& caption, const std::string& text) {
+  MessageBoxW(owner, Utf16(text).c_str(), Utf16(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace backend::win32

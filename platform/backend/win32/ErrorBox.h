@@ -1,14 +1,14 @@
 #pragma once
 // The standard error box of Windows.
 
-#include <string>
+#include <windows.h>
 
-#include "backend/win32/NativeTypes.h"
+#include <string>
 
 namespace backend::win32 {
 
 // A modal message box with the error icon and an OK button, owned by owner (disabled while
 // it shows) or by none; returns once it is dismissed.
-void ShowErrorBox(NativeHandle owner, const std::wstring& caption, const std::wstring& text);
+void ShowErrorBox(HWND owner, const std::string& caption, const std::string& text);
 
 }  // namespace backend::win32

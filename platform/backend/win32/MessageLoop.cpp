@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "backend/win32/NativeWindow.h"
+#include "backend/win32/ClientWindow.h"
 #include "base/Exception.h"
 
 namespace backend::win32 {

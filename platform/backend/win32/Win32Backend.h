@@ -3,28 +3,24 @@
 // push buttons, the standard error box and the screen read back through the desktop window's
 // device context. The program is per-monitor DPI aware (its manifest says so), so everything
 // the class library sees is in device pixels, and a window moved to a monitor of another
-// density is laid out again by its form. windows.h is not included here: its names clash with
-// the class library's; the calls to Windows are behind the Native* headers.
+// density is laid out again by its form.
 
 #include <map>
 #include <memory>
-#include <optional>
 
 #include "backend/Backend.h"
+#include "backend/win32/ClientWindow.h"
 #include "backend/win32/MessageLoop.h"
-#include "backend/win32/NativeTypes.h"
+#include "backend/win32/PushButton.h"
 
 namespace backend::win32 {
-
-class ClientWindow;
-class NativeButton;
 
 class Win32Backend : public Backend {
  public:
   Win32Backend();
   ~Win32Backend() override;
 
-  WindowId CreateWindow(const WindowSpec& spec, WindowListener* listener) override;
+  WindowId MakeWindow(const WindowSpec& spec, WindowListener* listener) override;
   void DestroyWindow(WindowId window) override;
   void ShowWindow(WindowId window) override;
   void SetCaption(WindowId window, const std::string& caption) override;
@@ -47,13 +43,10 @@ class Win32Backend : public Backend {
   void ReadScreen(const TRect& r, PixelBuffer& dst) override;
   int BitsPerPixel() const override;
 
-  // The button whose native window this is, if it is one of ours.
-  std::optional<ButtonId> ButtonOf(NativeHandle handle) const;
-
  private:
   struct Button {
     WindowId window;
-    std::unique_ptr<NativeButton> native;
+    std::unique_ptr<PushButton> control;
   };
 
   ClientWindow& Find(WindowId window) const;

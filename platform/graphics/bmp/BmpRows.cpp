@@ -43,8 +43,8 @@ __attribute__((target("avx2"))) inline void ExpandEightBgr(const std::uint8_t* s
 // Eight pixels at a time, the last few of a row through the portable code. The upper halves
 // of the vector registers are cleared before that, and so before returning, whatever the
 // compiler does: GCC 12 hands over with a plain jump and clears nothing, and at -O0 never
-// clears them, and a process left with them in use was measured decoding about 15% slower
-// from then on, even pictures that use no vectors.
+// clears them, and a process left with them in use decodes slower from then on, even
+// pictures that use no vectors.
 __attribute__((target("avx2"))) void ExpandBgrRowAvx2(const std::uint8_t* src, Pixel* dst, int width) {
   int x = 0;
   for (; x + 8 <= width; x += 8, src += 24) ExpandEightBgr(src, dst + x);

@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
   try {
     windowSystem = backend::CreateBackend(argc, argv);
   } catch (const std::exception& e) {
-    // Piece by piece, allocating nothing; not fprintf, as MinGW-w64 links its own printf
-    // (25 KB) into a program that calls one.
+    // Piece by piece, allocating nothing; not fprintf, as MinGW-w64 links its own printf into
+    // a program that calls one.
     for (const char* piece : {program.c_str(), ": ", e.what(), "\n"}) std::fputs(piece, stderr);
     return 1;
   }

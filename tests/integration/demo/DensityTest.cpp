@@ -1,5 +1,5 @@
 // The real main window on desktops denser than the 96 dpi it is designed for: the window, its
-// controls and the font grow by the density over 96 (MulDiv rounding), the window keeps its
+// controls and the font grow by the density over 96 (MulDivRounded rounding), the window keeps its
 // designed place and the pictures stay one picture pixel per screen pixel; a window that comes
 // to show at another density is laid out as a start at that density lays it out.
 

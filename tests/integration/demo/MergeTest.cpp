@@ -10,7 +10,7 @@
 
 #include "MergeScene.h"
 #include "base/FileMessages.h"
-#include "graphics/DeviceContext.h"
+#include "graphics/LiveCounts.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "graphics/Bitmap.h"
-#include "graphics/DeviceContext.h"
 #include "graphics/LiveCounts.h"
 #include "graphics/bmp/BmpDecoder.h"
 

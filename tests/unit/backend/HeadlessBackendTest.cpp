@@ -51,7 +51,7 @@ class HeadlessBackendTest : public ::testing::Test {
     spec.outerTop = 40;
     spec.clientWidth = 200;
     spec.clientHeight = 100;
-    window = desktop.CreateWindow(spec, &recorder);
+    window = desktop.MakeWindow(spec, &recorder);
     button = desktop.CreateButton(window, Bounds(150, 70, 40, 20), "OK", FontSpec{}, false);
     desktop.ShowWindow(window);
   }
@@ -198,7 +198,7 @@ TEST_F(HeadlessBackendTest, RoutesInputLikeAnXServer) {
     spec.outerTop = 40;
     spec.clientWidth = 200;
     spec.clientHeight = 100;
-    const WindowId w = d.CreateWindow(spec, &r);
+    const WindowId w = d.MakeWindow(spec, &r);
     ASSERT_EQ(w, 1);
     const ButtonId b = d.CreateButton(w, Bounds(150, 70, 40, 20), "OK", FontSpec{}, false);
     d.ShowWindow(w);
@@ -232,7 +232,7 @@ TEST_F(HeadlessBackendTest, QuitStopsTheLoopAndKeepsTheRestOfTheQueue) {
   WindowSpec spec;
   spec.clientWidth = 10;
   spec.clientHeight = 10;
-  const WindowId other = desktop.CreateWindow(spec, &quitter);
+  const WindowId other = desktop.MakeWindow(spec, &quitter);
   desktop.ShowWindow(other);
   desktop.RequestClose(other);
   desktop.MouseMove(Screen(1, 1).x, Screen(1, 1).y);
@@ -251,7 +251,7 @@ TEST_F(HeadlessBackendTest, AnExceptionFromAListenerLeavesRunWithTheRestQueued) 
   spec.outerLeft = 600;
   spec.clientWidth = 50;
   spec.clientHeight = 50;
-  const WindowId other = desktop.CreateWindow(spec, &thrower);
+  const WindowId other = desktop.MakeWindow(spec, &thrower);
   desktop.CreateButton(other, Bounds(0, 0, 50, 50), "", FontSpec{}, true);
   desktop.ShowWindow(other);
   desktop.PressSpace();
@@ -379,10 +379,10 @@ TEST_F(HeadlessBackendTest, ReadsBeyondTheScreenAsBlackAndHiddenWindowsAsNothing
   spec.outerTop = 1004 - B::kBorder - B::kTitleBar;  // client area from y = 1004
   spec.clientWidth = 200;
   spec.clientHeight = 200;
-  const WindowId edge = desktop.CreateWindow(spec, &recorder);
+  const WindowId edge = desktop.MakeWindow(spec, &recorder);
   desktop.ShowWindow(edge);
   PresentSolid(desktop, edge, RgbPixel(9, 9, 9), TRect(0, 0, 200, 200));
-  const WindowId hidden = desktop.CreateWindow(spec, &recorder);
+  const WindowId hidden = desktop.MakeWindow(spec, &recorder);
   PresentSolid(desktop, hidden, RgbPixel(7, 7, 7), TRect(0, 0, 200, 200));
 
   PixelBuffer corner(100, 40);

@@ -46,7 +46,7 @@ class RecordingBackend : public backend::Backend {
   std::vector<Presentation> presentations;
   int pixelsPerInch = backend::kDefaultPixelsPerInch;  // what the screen reports
 
-  backend::WindowId CreateWindow(const backend::WindowSpec& spec, backend::WindowListener* listener) override {
+  backend::WindowId MakeWindow(const backend::WindowSpec& spec, backend::WindowListener* listener) override {
     windows.push_back({spec, listener, false, false, spec.caption, backend::UnpaintedClientImage(spec)});
     return static_cast<backend::WindowId>(windows.size() - 1);
   }

@@ -6,8 +6,9 @@
 
 #include "base/Exception.h"
 #include "graphics/Bitmap.h"
-#include "graphics/DeviceContext.h"
+#include "graphics/Gdi.h"
 #include "graphics/LiveCounts.h"
+#include "graphics/ScreenDevice.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(Canvas, AFillOfClNonePaintsNothingAndChangesNothing) {
          b.Canvas->Brush->Color = clNone;
          b.Canvas->FillRect(r);
        }},
-      {"the device context", [](TBitmap& b, const TRect& r) { ::FillRect(b.Canvas->Handle, r, clNone); }},
+      {"the device context", [](TBitmap& b, const TRect& r) { FillDCRect(b.Canvas->Handle, r, clNone); }},
   };
   for (const auto& way : ways) {
     for (const TRect& r : {whole, part}) {

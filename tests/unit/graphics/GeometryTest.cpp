@@ -37,7 +37,7 @@ TEST(IntersectRect, LargerLeftTopSmallerRightBottomAndTouchingIsEmpty) {
   }
 }
 
-TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZeroAndFlagsWhatCannotBe) {
+TEST(MulDivRounded, RoundsToNearestWithHalvesAwayFromZeroAndFlagsWhatCannotBe) {
   constexpr int kMax = std::numeric_limits<int>::max();
   constexpr int kMin = std::numeric_limits<int>::min();
   const struct {
@@ -60,7 +60,7 @@ TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZeroAndFlagsWhatCannotBe) {
       {kMin, -1, 1, -1},   {1 << 29, 5, 1, -1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+    EXPECT_EQ(MulDivRounded(c.number, c.numerator, c.denominator), c.expected)
         << c.number << " * " << c.numerator << " / " << c.denominator;
 }
 

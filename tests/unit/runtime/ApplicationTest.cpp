@@ -10,7 +10,7 @@
 
 #include "ProbeForm.h"
 #include "backend/headless/HeadlessBackend.h"
-#include "graphics/DeviceContext.h"
+#include "graphics/ScreenDevice.h"
 #include "runtime/Application.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "base/Exception.h"
 #include "graphics/Bitmap.h"
-#include "graphics/DeviceContext.h"
 #include "graphics/LiveCounts.h"
 
 namespace {

@@ -3,18 +3,16 @@
 // them. Windows before 10 (version 1607) lack the per-window calls: there every window has the
 // system's density.
 
-#include <cstdint>
-
-#include "backend/win32/NativeTypes.h"
+#include <windows.h>
 
 namespace backend::win32 {
 
 // The density the window shows at, in dots per inch.
-int WindowDpi(NativeHandle window);
+int WindowDpi(HWND window);
 // The density of the system (the primary monitor's at logon), in dots per inch.
 int SystemDpi();
-// The outer rectangle of a window of the given styles whose client area is client, with the
+// The outer size of a window of the given style whose client area is width x height, with the
 // frame Windows draws at dpi.
-NativeRect FrameAround(const NativeRect& client, std::uint32_t style, std::uint32_t exStyle, int dpi);
+SIZE FrameSize(int width, int height, DWORD style, int dpi);
 
 }  // namespace backend::win32

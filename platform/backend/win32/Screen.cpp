@@ -1,6 +1,8 @@
-#include "backend/win32/NativeScreen.h"
+#include "backend/win32/Screen.h"
 
 #include <windows.h>
+
+#include <cstdint>
 
 #include "base/Exception.h"
 
@@ -61,8 +63,10 @@ class Bitmap {
 
 }  // namespace
 
-void ReadScreen(int left, int top, int width, int height, std::uint32_t* dst, std::ptrdiff_t stride) {
-  if (width <= 0 || height <= 0) return;
+void ReadScreenPixels(const TRect& r, PixelBuffer& dst) {
+  if (dst.Empty()) return;
+  const int width = dst.Width();
+  const int height = dst.Height();
   // The whole screen as the desktop window's context shows it, read into a top-down 32-bit
   // DIB section of the rectangle's size. Destroyed in reverse order: the bitmap leaves the
   // memory context before either goes, and the screen context is given back last.
@@ -83,13 +87,14 @@ void ReadScreen(int left, int top, int width, int height, std::uint32_t* dst, st
   // HALFTONE wants the brush origin set after it.
   SetStretchBltMode(memory.Get(), HALFTONE);
   SetBrushOrgEx(memory.Get(), 0, 0, nullptr);
-  if (!StretchBlt(memory.Get(), 0, 0, width, height, screen.Get(), left, top, width, height, SRCCOPY))
+  if (!StretchBlt(memory.Get(), 0, 0, width, height, screen.Get(), r.Left, r.Top, width, height, SRCCOPY))
     throw Exception(kCannotRead);
   GdiFlush();
   // A DIB pixel is B, G, R and an unused byte in memory: 0x00RRGGBB as a little-endian word.
   const auto* src = static_cast<const std::uint32_t*>(bits);
-  for (int y = 0; y < height; ++y, src += width, dst += stride) {
-    for (int x = 0; x < width; ++x) dst[x] = 0xFF000000u | (src[x] & 0x00FFFFFFu);
+  for (int y = 0; y < height; ++y, src += width) {
+    Pixel* const row = dst.Row(y);
+    for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | (src[x] & 0x00FFFFFFu);
   }
 }
 

@@ -1,11 +1,11 @@
-#include "backend/win32/NativeButton.h"
+#include "backend/win32/PushButton.h"
 
-#include <windows.h>
 // commctrl.h takes its types from windows.h.
 #include <commctrl.h>
 
 #include <string>
 
+#include "backend/win32/Utf16.h"
 #include "base/Exception.h"
 
 namespace backend::win32 {
@@ -39,45 +39,44 @@ std::wstring FaceName(const std::wstring& name) {
   return metrics.lfMessageFont.lfFaceName;
 }
 
-HFONT CreateButtonFont(const NativeFont& font) {
-  const std::wstring face = FaceName(font.name);
+HFONT CreateButtonFont(const FontSpec& font) {
+  const std::wstring face = FaceName(Utf16(font.name));
   return CreateFontW(font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
 }
 
 }  // namespace
 
-NativeButton::NativeButton(NativeHandle parent, int id, const NativeRect& bounds, const std::wstring& caption,
-                           const NativeFont& font, bool isDefault) {
+PushButton::PushButton(HWND parent, ButtonId id, const TRect& bounds, const std::string& caption, const FontSpec& font,
+                       bool isDefault) {
   LoadCommonControls();
   font_ = CreateButtonFont(font);
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
   const auto controlId = static_cast<INT_PTR>(kFirstControlId) + id;
-  const HWND hwnd = CreateWindowExW(0, L"BUTTON", caption.c_str(), style, bounds.left, bounds.top,
-                                    bounds.right - bounds.left, bounds.bottom - bounds.top, static_cast<HWND>(parent),
-                                    reinterpret_cast<HMENU>(controlId), GetModuleHandleW(nullptr), nullptr);
+  const HWND hwnd =
+      CreateWindowExW(0, L"BUTTON", Utf16(caption).c_str(), style, bounds.Left, bounds.Top, bounds.Width(),
+                      bounds.Height(), parent, reinterpret_cast<HMENU>(controlId), GetModuleHandleW(nullptr), nullptr);
   if (!hwnd) {
     const DWORD error = GetLastError();
-    if (font_) DeleteObject(static_cast<HFONT>(font_));
+    if (font_) DeleteObject(font_);
     throw Exception("Cannot create a button (error " + std::to_string(error) + ")");
   }
   handle_ = hwnd;
   if (font_) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
-NativeButton::~NativeButton() {
-  DestroyWindow(static_cast<HWND>(handle_));
+PushButton::~PushButton() {
+  DestroyWindow(handle_);
   // The button no longer draws with it.
-  if (font_) DeleteObject(static_cast<HFONT>(font_));
+  if (font_) DeleteObject(font_);
 }
 
-void NativeButton::SetBounds(const NativeRect& bounds) {
-  MoveWindow(static_cast<HWND>(handle_), bounds.left, bounds.top, bounds.right - bounds.left,
-             bounds.bottom - bounds.top, TRUE);
+void PushButton::SetBounds(const TRect& bounds) {
+  MoveWindow(handle_, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), TRUE);
 }
 
-void NativeButton::SetCaption(const std::wstring& caption) {
-  SetWindowTextW(static_cast<HWND>(handle_), caption.c_str());
-}
+void PushButton::SetCaption(const std::string& caption) { SetWindowTextW(handle_, Utf16(caption).c_str()); }
+
+ButtonId ButtonIdOf(HWND button) { return GetDlgCtrlID(button) - kFirstControlId; }
 
 }  // namespace backend::win32

@@ -1,6 +1,4 @@
-#include "backend/win32/NativeDpi.h"
-
-#include <windows.h>
+#include "backend/win32/Dpi.h"
 
 namespace backend::win32 {
 
@@ -45,13 +43,12 @@ int DeviceDpi(HWND window) {
 
 }  // namespace
 
-int WindowDpi(NativeHandle window) {
-  const HWND hwnd = static_cast<HWND>(window);
+int WindowDpi(HWND window) {
   if (Calls().getDpiForWindow) {
-    const UINT dpi = Calls().getDpiForWindow(hwnd);
+    const UINT dpi = Calls().getDpiForWindow(window);
     if (dpi > 0) return static_cast<int>(dpi);
   }
-  return DeviceDpi(hwnd);
+  return DeviceDpi(window);
 }
 
 int SystemDpi() {
@@ -62,12 +59,12 @@ int SystemDpi() {
   return DeviceDpi(nullptr);
 }
 
-NativeRect FrameAround(const NativeRect& client, std::uint32_t style, std::uint32_t exStyle, int dpi) {
-  RECT r{client.left, client.top, client.right, client.bottom};
-  const bool adjusted = Calls().adjustWindowRectExForDpi &&
-                        Calls().adjustWindowRectExForDpi(&r, style, FALSE, exStyle, static_cast<UINT>(dpi));
-  if (!adjusted) AdjustWindowRectEx(&r, style, FALSE, exStyle);
-  return NativeRect{r.left, r.top, r.right, r.bottom};
+SIZE FrameSize(int width, int height, DWORD style, int dpi) {
+  RECT r{0, 0, width, height};
+  const bool adjusted =
+      Calls().adjustWindowRectExForDpi && Calls().adjustWindowRectExForDpi(&r, style, FALSE, 0, static_cast<UINT>(dpi));
+  if (!adjusted) AdjustWindowRectEx(&r, style, FALSE, 0);
+  return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 }  // namespace backend::win32
