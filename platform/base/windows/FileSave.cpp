@@ -185,7 +185,7 @@ void SaveFileSafely(const std::string& fileName, std::uint64_t /*size*/,
   const std::optional<std::wstring> target = WideName(fileName);
   if (!target || target->empty()) ThrowCannotCreate(fileName);
   // The target must be writable by us, and not held open by a program that lets nobody else
-  // write it: the move would refuse such a file too, but only once the whole file is written.
+  // write it: the last step would refuse such a file too, but only once the whole file is written.
   // A folder cannot be opened this way, nor a file in a folder that does not exist.
   FileHandle writable(::CreateFileW(target->c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
