@@ -2,7 +2,8 @@
 // read-only or that another program holds open, or in a folder where no file may be made,
 // cannot be created and stays as it was, whichever step of the save finds it out; a failed
 // flush is a write error; no temporary file is left behind either way, nor by a process killed
-// from outside while it writes. The file written becomes the target itself, not a copy of it.
+// from outside while it writes or at any step of its saves, which leaves the old file or a new
+// one whole. The file written becomes the target itself, not a copy of it.
 // A replaced file keeps its attributes, a new one is not hidden, and a device is written in
 // place.
 #include <aclapi.h>
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -76,11 +79,12 @@ FileIdentity IdentityOf(NativeFile file) {
   return {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-// save_until_killed (killed/SaveUntilKilled.cpp, beside this program) saving merge.bmp in
-// folder, its standard output read through a pipe; killed when the object goes, if it still runs.
+// save_until_killed (killed/SaveUntilKilled.cpp, beside this program) run with arguments,
+// saving merge.bmp in folder; its standard output read through a pipe; killed when the object
+// goes, if it still runs.
 class SaveInChild {
  public:
-  SaveInChild(const std::filesystem::path& folder, int pieces) {
+  SaveInChild(const std::filesystem::path& folder, const std::wstring& arguments) {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE read = nullptr;
     HANDLE write = nullptr;
@@ -92,7 +96,7 @@ class SaveInChild {
     const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     if (length == 0 || length == MAX_PATH) return;
     const std::filesystem::path program = std::filesystem::path(self).parent_path() / "save_until_killed.exe";
-    std::wstring command = L"\"" + program.wstring() + L"\" " + std::to_wstring(pieces);
+    std::wstring command = L"\"" + program.wstring() + L"\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -116,8 +120,8 @@ class SaveInChild {
   SaveInChild& operator=(const SaveInChild&) = delete;
 
   bool Started() const { return process_.hProcess != nullptr; }
-  // Waits until the child reports count pieces written; false when it ends first.
-  bool WaitForPieces(int count) {
+  // Waits until the child reports count steps done; false when it ends first.
+  bool WaitForSteps(int count) {
     for (; count > 0; --count) {
       char report = 0;
       DWORD read = 0;
@@ -176,12 +180,52 @@ TEST(FileSaveWindows, AProcessKilledWhileWritingLeavesTheOldFileAndNothingElse) 
     const ScratchFolder folder;
     const std::filesystem::path target = folder.Path() / "merge.bmp";
     ASSERT_TRUE(WriteBytes(target, kOldContents));
-    SaveInChild child(folder.Path(), kPieces);
+    SaveInChild child(folder.Path(), L"write " + std::to_wstring(kPieces));
     ASSERT_TRUE(child.Started());
-    ASSERT_TRUE(child.WaitForPieces(written));
+    ASSERT_TRUE(child.WaitForSteps(written));
     ::Sleep(wait);
     ASSERT_TRUE(child.Kill()) << "the save ended by itself";
     EXPECT_EQ(ReadBytes(target), kOldContents);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+  }
+}
+
+// Waits about microseconds, busily: finer than Sleep's milliseconds.
+void Spin(unsigned microseconds) {
+  LARGE_INTEGER frequency{};
+  LARGE_INTEGER start{};
+  LARGE_INTEGER now{};
+  ::QueryPerformanceFrequency(&frequency);
+  ::QueryPerformanceCounter(&start);
+  do {
+    ::QueryPerformanceCounter(&now);
+  } while ((now.QuadPart - start.QuadPart) * 1000000 < frequency.QuadPart * microseconds);
+}
+
+TEST(FileSaveWindows, AProcessKilledAmongItsSavesLeavesOneWholeFileAndNothingElse) {
+  // Saves of 256 KiB, one after the other, killed after a few and a random 0-3 ms more: at
+  // any step of a save (writing, flushing, naming, closing) or between two.
+  constexpr int kKills = 20;
+  std::mt19937 random(std::random_device{}());
+  for (int kill = 0; kill < kKills; ++kill) {
+    const int saves = kill % 5;
+    const unsigned wait = random() % 3000;
+    SCOPED_TRACE("killed after " + std::to_string(saves) + " saves and " + std::to_string(wait) + " us");
+    const ScratchFolder folder;
+    const std::filesystem::path target = folder.Path() / "merge.bmp";
+    ASSERT_TRUE(WriteBytes(target, kOldContents));
+    SaveInChild child(folder.Path(), L"repeat");
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForSteps(saves));
+    Spin(wait);
+    ASSERT_TRUE(child.Kill()) << "the saves ended by themselves";
+    const Bytes left = ReadBytes(target);
+    if (left != kOldContents) {
+      ASSERT_EQ(left.size(), 256u * 1024);
+      EXPECT_NE(left.front(), 0);
+      EXPECT_EQ(std::count(left.begin(), left.end(), left.front()), static_cast<std::ptrdiff_t>(left.size()))
+          << "a save is cut short";
+    }
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
   }
 }
