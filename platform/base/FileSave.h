@@ -1,8 +1,10 @@
 #pragma once
 // Saving a file without ever losing the previous one. The contents go to a file beside the
-// target that has no name until it is complete (or, where the file system cannot do that, a
-// hidden temporary name), are flushed to the disk, and only then replace the target. On any
-// failure the previous file is unchanged, or still absent, and nothing is left behind.
+// target that goes with the process until it is complete: one with no name, or on Windows a
+// hidden one the system deletes when its handle closes (where the file system cannot do that,
+// a hidden temporary file). They are flushed to the disk, and only then replace the target. On
+// any failure the previous file is unchanged, or still absent, and nothing is left behind; a
+// process killed while it writes leaves the same, save on the file systems of the last kind.
 
 #include <cstdint>
 #include <functional>

@@ -1,31 +1,38 @@
-// Saving a file without losing the previous one on Windows: the contents go to a hidden
-// temporary file beside the target, made with CREATE_NEW; once they are written they are
-// flushed to the disk (FlushFileBuffers) and the file is moved over the target with
-// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), which replaces the target
-// in one step and returns only once the move itself is on the disk. Every path that does not
-// end in that move deletes the temporary file.
+// SaveFileSafely the Windows way (what it promises is in base/FileSave.h).
 //
-// What POSIX systems offer and Windows does not is done the plain Windows way:
-// - Modes and owners: a replaced file keeps its attributes (hidden, archive, not indexed);
-//   its security is what any new file in the folder inherits, as for every program that saves
-//   through a temporary file. A read-only target cannot be created, as Windows refuses to
-//   write it.
-// - Symbolic links: a link named as the target is replaced by the new file, as MoveFileExW
-//   replaces any name.
-// - Writing in place: where no file can be made beside the target (a folder the user may not
-//   write), the save fails with "Cannot create file" and the target is left alone.
-// - A file without a name (O_TMPFILE): Windows has none, so a process killed while writing
-//   leaves its hidden temporary file behind.
+// The new contents go to a hidden file beside the target, made with CREATE_NEW and
+// FILE_FLAG_DELETE_ON_CLOSE: the system deletes it when its handle closes, however the process
+// ends. Once written and flushed (FlushFileBuffers), the file gets the target's name as a hard
+// link made from its handle (FileLinkInformation, ReplaceIfExists): the old target goes and the
+// new file takes its name in one step. Closing the handle then removes the hidden name only, as
+// the delete of a file with two names removes the one it was opened by. A process killed at any
+// point leaves the old target or the new one, and nothing else.
+//
+// A rename from the handle (FileRenameInformation) would take the delete-on-close along to the
+// target's name, so it is withdrawn first (FileDispositionInformationEx, FILE_DISPOSITION_ON_CLOSE),
+// and a process killed between the two calls leaves the hidden file: that is the way where no
+// hard link can be made (FAT, exFAT, some network shares). Where the delete-on-close cannot be
+// withdrawn either (Windows before 10, Wine 8), the contents are copied into a plain hidden file,
+// which is moved over the target with MoveFileExW(MOVEFILE_REPLACE_EXISTING |
+// MOVEFILE_WRITE_THROUGH); a process killed while that file exists leaves it behind.
+//
+// A symbolic link named as the target is replaced by the new file, as a link or a move replaces
+// any name; nothing is written in place.
 #include "base/FileSave.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
+#include <vector>
 
 #include "base/Exception.h"
 #include "base/FileHandle.h"
+#include "base/FileIO.h"
 #include "base/FileMessages.h"
+#include "base/windows/OpenFileNames.h"
 #include "base/windows/WideName.h"
 
 namespace {
@@ -69,12 +76,15 @@ class HiddenNames {
 // it has become the target.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::wstring& target) {
+  enum class Kind { kDeletedOnClose, kPlain };
+
+  TemporaryFile(const std::wstring& target, Kind kind) : deletedOnClose_(kind == Kind::kDeletedOnClose) {
+    const DWORD flags = FILE_ATTRIBUTE_HIDDEN | (deletedOnClose_ ? FILE_FLAG_DELETE_ON_CLOSE : 0);
     HiddenNames names(target);
     for (int i = 0; i < HiddenNames::kAttempts; ++i) {
       std::wstring name = names.Next();
       file_ = FileHandle(
-          ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+          ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, flags, nullptr));
       if (file_.Valid()) {
         name_ = std::move(name);
         return;
@@ -87,23 +97,49 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
     file_.Close();
-    if (!name_.empty()) ::DeleteFileW(name_.c_str());
+    if (!deletedOnClose_ && !name_.empty()) ::DeleteFileW(name_.c_str());
   }
 
   bool Valid() const { return file_.Valid(); }
   NativeFile Get() const { return file_.Get(); }
 
-  // Gives the file the attributes it is to have as the target (no longer hidden), flushes it
-  // to the disk and closes it; false when any of that fails (a write error).
+  // Gives the file the attributes it is to have as the target (no longer hidden) and flushes
+  // it to the disk; false when either fails (a write error).
   bool Finish(DWORD attributes) {
     FILE_BASIC_INFO info{};  // times left as they are
     info.FileAttributes = attributes;
-    const bool done =
-        ::SetFileInformationByHandle(file_.Get(), FileBasicInfo, &info, sizeof info) && ::FlushFileBuffers(file_.Get());
-    return file_.Close() && done;
+    return ::SetFileInformationByHandle(file_.Get(), FileBasicInfo, &info, sizeof info) &&
+           ::FlushFileBuffers(file_.Get());
   }
-  // Moves the finished file over the target; false when that cannot be done.
-  bool Commit(const std::wstring& target) {
+
+  // Makes the finished file the target as a second name, then closes it, which removes the
+  // hidden one; false when no link can be made, the file left as it was.
+  bool LinkAsTarget(const std::wstring& target) {
+    if (!deletedOnClose_ || !LinkOpenFile(file_.Get(), target)) return false;
+    // The new name to the disk too; the file is the target by now, whatever this reports.
+    ::FlushFileBuffers(file_.Get());
+    file_.Close();
+    name_.clear();
+    return true;
+  }
+  // Withdraws the delete-on-close, so that the file can be renamed; false where it cannot be.
+  bool KeepAfterClose() {
+    if (deletedOnClose_ && KeepOpenFileAfterClose(file_.Get())) deletedOnClose_ = false;
+    return !deletedOnClose_;
+  }
+  // Renames the finished file, kept after its close, over the target; false when that cannot
+  // be done.
+  bool RenameAsTarget(const std::wstring& target) {
+    if (deletedOnClose_ || !RenameOpenFile(file_.Get(), target)) return false;
+    ::FlushFileBuffers(file_.Get());
+    file_.Close();
+    name_.clear();
+    return true;
+  }
+  // Closes the finished file and moves it over the target by its name; false when that cannot
+  // be done.
+  bool MoveAsTarget(const std::wstring& target) {
+    if (deletedOnClose_ || !file_.Close()) return false;
     if (!::MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return false;
     name_.clear();
     return true;
@@ -112,7 +148,33 @@ class TemporaryFile {
  private:
   FileHandle file_;
   std::wstring name_;  // empty once the file is the target
+  bool deletedOnClose_;
 };
+
+// Copies the whole of from into to, from their starts; false when reading or writing fails.
+bool CopyContents(NativeFile from, NativeFile to) {
+  std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+  try {
+    std::uint64_t offset = 0;
+    while (const std::size_t read = ReadAllAt(from, buffer, offset)) {
+      WriteAll(to, std::span(buffer).first(read));
+      offset += read;
+    }
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+// Gives the finished temporary file the target's name in the first way the system allows.
+bool Commit(TemporaryFile& temporary, const std::wstring& target, DWORD attributes) {
+  if (temporary.LinkAsTarget(target)) return true;
+  if (temporary.KeepAfterClose()) return temporary.RenameAsTarget(target);
+  TemporaryFile plain(target, TemporaryFile::Kind::kPlain);
+  if (!plain.Valid()) return false;
+  if (!CopyContents(temporary.Get(), plain.Get()) || !plain.Finish(attributes)) ThrowWriteError();
+  return plain.MoveAsTarget(target);
+}
 
 }  // namespace
 
@@ -123,7 +185,7 @@ void SaveFileSafely(const std::string& fileName, std::uint64_t /*size*/,
   const std::optional<std::wstring> target = WideName(fileName);
   if (!target || target->empty()) ThrowCannotCreate(fileName);
   // The target must be writable by us, and not held open by a program that lets nobody else
-  // write it: the move would refuse such a file too, but only once the whole file is written.
+  // write it: the last step would refuse such a file too, but only once the whole file is written.
   // A folder cannot be opened this way, nor a file in a folder that does not exist.
   FileHandle writable(::CreateFileW(target->c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -146,9 +208,9 @@ void SaveFileSafely(const std::string& fileName, std::uint64_t /*size*/,
     if ((info.dwFileAttributes & kKeptAttributes) != 0) attributes = info.dwFileAttributes & kKeptAttributes;
     writable = FileHandle();
   }
-  TemporaryFile temporary(*target);
+  TemporaryFile temporary(*target, TemporaryFile::Kind::kDeletedOnClose);
   if (!temporary.Valid()) ThrowCannotCreate(fileName);
   write(temporary.Get());
   if (!temporary.Finish(attributes)) ThrowWriteError();
-  if (!temporary.Commit(*target)) ThrowCannotCreate(fileName);
+  if (!Commit(temporary, *target, attributes)) ThrowCannotCreate(fileName);
 }

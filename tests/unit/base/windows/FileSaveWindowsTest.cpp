@@ -1,14 +1,21 @@
 // Saving a file without losing the previous one, as Windows has it: a target that is
 // read-only or that another program holds open, or in a folder where no file may be made,
 // cannot be created and stays as it was, whichever step of the save finds it out; a failed
-// flush is a write error; no temporary file is left behind either way. A replaced file keeps its attributes, a new one
-// is not hidden, and a device is written in place.
+// flush is a write error; no temporary file is left behind either way, nor by a process killed
+// from outside while it writes or at any step of its saves, which leaves the old file or a new
+// one whole. The file written becomes the target itself, not a copy of it.
+// A replaced file keeps its attributes, a new one is not hidden, and a device is written in
+// place.
 #include <aclapi.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +65,169 @@ bool ForbidNewFiles(const std::filesystem::path& folder) {
   const FileHandle probe(::CreateFileW((folder / "probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   return set && !probe.Valid();
+}
+
+// The file's identity on its volume.
+struct FileIdentity {
+  DWORD volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(NativeFile file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file, &info)) return {};
+  return {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+// save_until_killed (killed/SaveUntilKilled.cpp, beside this program) run with arguments,
+// saving merge.bmp in folder; its standard output read through a pipe; killed when the object
+// goes, if it still runs.
+class SaveInChild {
+ public:
+  SaveInChild(const std::filesystem::path& folder, const std::wstring& arguments) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    if (!::CreatePipe(&read, &write, &inherited, 0)) return;
+    output_ = FileHandle(read);
+    const FileHandle childEnd(write);
+    ::SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    wchar_t self[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) return;
+    const std::filesystem::path program = std::filesystem::path(self).parent_path() / "save_until_killed.exe";
+    std::wstring command = L"\"" + program.wstring() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = write;
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                         &process_)) {
+      ::CloseHandle(process_.hThread);
+    } else {
+      process_ = {};
+    }
+  }
+  ~SaveInChild() {
+    if (process_.hProcess) {
+      Kill();
+      ::CloseHandle(process_.hProcess);
+    }
+  }
+  SaveInChild(const SaveInChild&) = delete;
+  SaveInChild& operator=(const SaveInChild&) = delete;
+
+  bool Started() const { return process_.hProcess != nullptr; }
+  // Waits until the child reports count steps done; false when it ends first.
+  bool WaitForSteps(int count) {
+    for (; count > 0; --count) {
+      char report = 0;
+      DWORD read = 0;
+      if (!::ReadFile(output_.Get(), &report, 1, &read, nullptr) || read != 1 || report != '.') return false;
+    }
+    return true;
+  }
+  // Stops the child from outside, as Task Manager's End task does, and waits until it is gone;
+  // false when it had ended by itself.
+  bool Kill() {
+    constexpr DWORD kKilled = 0xDEAD;
+    ::TerminateProcess(process_.hProcess, kKilled);
+    DWORD code = 0;
+    return ::WaitForSingleObject(process_.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+           ::GetExitCodeProcess(process_.hProcess, &code) && code == kKilled;
+  }
+
+ private:
+  FileHandle output_;
+  PROCESS_INFORMATION process_{};
+};
+
+TEST(FileSaveWindows, TheFileWrittenBecomesTheTarget) {
+  for (const bool hadFile : {true, false}) {
+    SCOPED_TRACE(hadFile ? "old file" : "no old file");
+    const ScratchFolder folder;
+    const std::filesystem::path target = folder.Path() / "merge.bmp";
+    if (hadFile) {
+      ASSERT_TRUE(WriteBytes(target, kOldContents));
+    }
+    FileIdentity written;
+    SaveFileSafely(folder / "merge.bmp", kNewContents.size(), [&](NativeFile file) {
+      WriteAll(file, kNewContents);
+      written = IdentityOf(file);
+    });
+    const FileHandle saved(::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(saved.Valid());
+    EXPECT_NE(written, FileIdentity{});
+    EXPECT_EQ(IdentityOf(saved.Get()), written) << "the target is a copy of the file written";
+    EXPECT_EQ(ReadBytes(target), kNewContents);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+  }
+}
+
+TEST(FileSaveWindows, AProcessKilledWhileWritingLeavesTheOldFileAndNothingElse) {
+  // 24 MiB, as a large picture; killed at points stepped from its start to its last byte
+  // (and a random 0-2 ms later), the last kills once it has all been written.
+  constexpr int kPieces = 24;
+  constexpr int kKills = 20;
+  std::mt19937 random(std::random_device{}());
+  for (int kill = 0; kill < kKills; ++kill) {
+    const int written = kill * kPieces / (kKills - 1);
+    const unsigned wait = random() % 3;
+    SCOPED_TRACE("killed after " + std::to_string(written) + " MiB and " + std::to_string(wait) + " ms");
+    const ScratchFolder folder;
+    const std::filesystem::path target = folder.Path() / "merge.bmp";
+    ASSERT_TRUE(WriteBytes(target, kOldContents));
+    SaveInChild child(folder.Path(), L"write " + std::to_wstring(kPieces));
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForSteps(written));
+    ::Sleep(wait);
+    ASSERT_TRUE(child.Kill()) << "the save ended by itself";
+    EXPECT_EQ(ReadBytes(target), kOldContents);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+  }
+}
+
+// Waits about microseconds, busily: finer than Sleep's milliseconds.
+void Spin(unsigned microseconds) {
+  LARGE_INTEGER frequency{};
+  LARGE_INTEGER start{};
+  LARGE_INTEGER now{};
+  ::QueryPerformanceFrequency(&frequency);
+  ::QueryPerformanceCounter(&start);
+  do {
+    ::QueryPerformanceCounter(&now);
+  } while ((now.QuadPart - start.QuadPart) * 1000000 < frequency.QuadPart * microseconds);
+}
+
+TEST(FileSaveWindows, AProcessKilledAmongItsSavesLeavesOneWholeFileAndNothingElse) {
+  // Saves of 256 KiB, one after the other, killed after a few and a random 0-3 ms more: at
+  // any step of a save (writing, flushing, naming, closing) or between two.
+  constexpr int kKills = 20;
+  std::mt19937 random(std::random_device{}());
+  for (int kill = 0; kill < kKills; ++kill) {
+    const int saves = kill % 5;
+    const unsigned wait = random() % 3000;
+    SCOPED_TRACE("killed after " + std::to_string(saves) + " saves and " + std::to_string(wait) + " us");
+    const ScratchFolder folder;
+    const std::filesystem::path target = folder.Path() / "merge.bmp";
+    ASSERT_TRUE(WriteBytes(target, kOldContents));
+    SaveInChild child(folder.Path(), L"repeat");
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.WaitForSteps(saves));
+    Spin(wait);
+    ASSERT_TRUE(child.Kill()) << "the saves ended by themselves";
+    const Bytes left = ReadBytes(target);
+    if (left != kOldContents) {
+      ASSERT_EQ(left.size(), 256u * 1024);
+      EXPECT_NE(left.front(), 0);
+      EXPECT_EQ(std::count(left.begin(), left.end(), left.front()), static_cast<std::ptrdiff_t>(left.size()))
+          << "a save is cut short";
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"merge.bmp"});
+  }
 }
 
 TEST(FileSaveWindows, ATargetThatCannotBeReplacedStaysAsItWas) {
