@@ -47,13 +47,13 @@ def runnable(program):
 
 class NestedCompositor(NestedSession):
     """A compositor nested in a fresh Xvfb server of the output's size for the length of a
-    with-block; .pointer (this object) drives Xvfb's pointer and reads Xvfb's screen."""
+    with-block; .pointer is that server (xsession.XServer), which drives Xvfb's pointer and reads
+    Xvfb's screen."""
 
     name = None
 
     def __init__(self, output_size=(1200, 900)):
         self.output_size = output_size
-        self.pointer = self
 
     def command(self, display):
         raise NotImplementedError
@@ -62,7 +62,7 @@ class NestedCompositor(NestedSession):
         return {}
 
     def _start(self):
-        self.display = display = self._stack.enter_context(Display(size=self.output_size))
+        self.display = self.pointer = display = self._stack.enter_context(Display(size=self.output_size))
         home = self.new_home()
         self.log = os.path.join(home, f"{self.name}.log")
         env = {name: value for name, value in os.environ.items()
@@ -120,21 +120,6 @@ class NestedCompositor(NestedSession):
     def close_request(self, _window):
         """The desktop's close key for the focused window."""
         self.display.xdotool("key", "alt+F4")
-
-    def move_pointer(self, x, y):
-        self.display.xdotool("mousemove", str(int(x)), str(int(y)))
-
-    def press(self, button=1):
-        self.display.xdotool("mousedown", str(button))
-
-    def release(self, button=1):
-        self.display.xdotool("mouseup", str(button))
-
-    def click(self, button=1):
-        self.display.xdotool("click", str(button))
-
-    def screenshot(self, left, top, width, height):
-        return self.display.screenshot(left, top, width, height)
 
 
 class Mutter(NestedCompositor):
