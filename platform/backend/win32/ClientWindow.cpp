@@ -12,6 +12,7 @@
 
 #include "backend/ClientImage.h"
 #include "backend/win32/Dpi.h"
+#include "backend/win32/GdiObject.h"
 #include "backend/win32/MessageLoop.h"
 #include "backend/win32/PushButton.h"
 #include "backend/win32/Utf16.h"
@@ -81,21 +82,10 @@ bool SamePlaceAndState(const MouseInput& a, const MouseInput& b) {
   return a.x == b.x && a.y == b.y && (a.state & ~kDoubleClick) == (b.state & ~kDoubleClick);
 }
 
-// A solid brush of a pixel's colour, deleted when it goes.
-class SolidBrush {
- public:
-  explicit SolidBrush(Pixel colour)
-      : brush_(CreateSolidBrush(RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF))) {}
-  ~SolidBrush() {
-    if (brush_) DeleteObject(brush_);
-  }
-  SolidBrush(const SolidBrush&) = delete;
-  SolidBrush& operator=(const SolidBrush&) = delete;
-  HBRUSH Get() const { return brush_; }
-
- private:
-  const HBRUSH brush_;
-};
+// A solid brush of a pixel's colour.
+GdiObject<HBRUSH> SolidBrush(Pixel colour) {
+  return GdiObject<HBRUSH>(CreateSolidBrush(RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF)));
+}
 
 }  // namespace
 
@@ -246,7 +236,7 @@ void ClientWindow::Paint() {
   }
   // The client area beyond the image (grown before the next Present) shows the background.
   if (area.right > width || area.bottom > height) {
-    const SolidBrush brush(kUnpaintedColour);
+    const GdiObject<HBRUSH> brush = SolidBrush(kUnpaintedColour);
     if (area.right > width) {
       const RECT beside{std::max<LONG>(area.left, width), area.top, area.right, area.bottom};
       FillRect(dc, &beside, brush.Get());

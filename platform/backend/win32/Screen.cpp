@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "backend/win32/GdiObject.h"
 #include "base/Exception.h"
 
 namespace backend::win32 {
@@ -47,20 +48,6 @@ class MemoryDc {
   HGDIOBJ previous_ = nullptr;
 };
 
-class Bitmap {
- public:
-  explicit Bitmap(HBITMAP bitmap) : bitmap_(bitmap) {}
-  ~Bitmap() {
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  Bitmap(const Bitmap&) = delete;
-  Bitmap& operator=(const Bitmap&) = delete;
-  HBITMAP Get() const { return bitmap_; }
-
- private:
-  const HBITMAP bitmap_;
-};
-
 }  // namespace
 
 void ReadScreenPixels(const TRect& r, PixelBuffer& dst) {
@@ -80,7 +67,7 @@ void ReadScreenPixels(const TRect& r, PixelBuffer& dst) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  const Bitmap section(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const GdiObject<HBITMAP> section(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   MemoryDc memory(screen.Get());
   if (!section.Get() || !bits || !memory.Get()) throw Exception(kCannotRead);
   memory.Select(section.Get());
