@@ -130,7 +130,14 @@ class Mutter(NestedCompositor):
 
     @staticmethod
     def missing():
-        return None if shutil.which("mutter") else "mutter is not installed"
+        if not shutil.which("mutter"):
+            return "mutter is not installed"
+        # Nested in an X server only while mutter has --nested (Debian testing's mutter 50 has not).
+        options = subprocess.run(["mutter", "--help"], capture_output=True, text=True, timeout=30).stdout
+        if "--nested" not in options:
+            version = subprocess.run(["mutter", "--version"], capture_output=True, text=True, timeout=30).stdout
+            return f"{version.strip() or 'this mutter'} runs nested in an X server no more (no --nested)"
+        return None
 
     def command(self, display):
         return ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={SOCKET}"]

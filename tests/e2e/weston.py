@@ -40,7 +40,11 @@ CLOSE_FROM_RIGHT, CLOSE_FROM_TOP = 17, 15
 # Its maximise button, 23 units left of the close button.
 MAXIMISE_FROM_RIGHT = 40
 
-TOPLEVEL = re.compile(r"View \d+ \(role xdg_toplevel, .*top-level window '(?P<title>.*)' of .*\):")
+# A Wayland client's top-level window in the scene graph. Weston 10 and 14 write
+# "View 3 (role xdg_toplevel, PID 123, top-level window 'Title' of program):"; Weston 16 gives the
+# view a number in three parts and quotes the description:
+# "View 7-1-1 (role xdg_toplevel, PID 123, 'top-level window 'Title' of program'):".
+TOPLEVEL = re.compile(r"View \d+(?:-\d+)* \(role xdg_toplevel, .*top-level window '(?P<title>.*)' of .*\):")
 POSITION = re.compile(r"position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)")
 OPAQUE = re.compile(r"\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]")
 # A pointer event the compositor sends a client, in weston-debug's protocol dump.

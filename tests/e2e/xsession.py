@@ -276,12 +276,25 @@ class NestedSession:
 
 def stop_group(proc):
     """Ends proc, started as the leader of a session of its own (start_new_session), and every
-    process of its group: asked first, killed after 10 s."""
+    process of its group: asked first, killed after 10 s. Returns once none of them is left: a
+    leader may end before the others (dbus-run-session before the kwin_wayland it ran, which
+    then still writes its settings into the session's home)."""
     with contextlib.suppress(ProcessLookupError):
         os.killpg(proc.pid, signal.SIGTERM)
-    if wait_exit(proc, 10) is None:
+    if wait_exit(proc, 10) is None or not poll(lambda: not group_alive(proc.pid), 10):
         with contextlib.suppress(ProcessLookupError):
             os.killpg(proc.pid, signal.SIGKILL)
+        wait_exit(proc, 10)
+        poll(lambda: not group_alive(proc.pid), 10)
+
+
+def group_alive(group):
+    """Whether a process of the process group is still there."""
+    try:
+        os.killpg(group, 0)
+        return True
+    except ProcessLookupError:
+        return False
 
 
 def send_close_request(d, window):

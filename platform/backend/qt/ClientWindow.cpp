@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QTransform>
 #include <QtGlobal>
 
@@ -103,6 +104,19 @@ bool ClientWindow::event(QEvent* event) {
     QMetaObject::invokeMethod(this, [this] { TakeScale(); }, Qt::QueuedConnection);
 #endif
   return handled;
+}
+
+void ClientWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A compositor may configure a fixed-size window with another size, which Qt's Wayland plugin
+  // applies as it comes: sway 1.12 sends the size the window had before it was laid out again
+  // for its scale, and Qt 6.11 applies that after the new size.
+  if (fixedSize_ && size() != minimumSize())
+    QMetaObject::invokeMethod(this, [this] { KeepFixedSize(); }, Qt::QueuedConnection);
+}
+
+void ClientWindow::KeepFixedSize() {
+  if (!(windowState() & kLarger) && size() != minimumSize()) resize(minimumSize());
 }
 
 void ClientWindow::Present(ClientPainter& painter, const DirtyRegion& dirty) {

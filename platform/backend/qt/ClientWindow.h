@@ -42,6 +42,7 @@ class ClientWindow : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -51,6 +52,10 @@ class ClientWindow : public QWidget {
   // Takes a device pixel ratio the window has come to that its layout is not made for: the
   // window keeps its client size in device pixels, and the listener lays the form out again.
   void TakeScale();
+  // Gives a fixed-size window its own size again where it has come to another (but maximised or
+  // full screen), once Qt has finished taking that: a size set while Qt takes a configure from
+  // the compositor never reaches the compositor.
+  void KeepFixedSize();
   // Paints area (device pixels, inside client's bounds) of the client area into client, whose
   // pixel (x, y) is the client area's device pixel (x, y).
   void PaintArea(PixelBuffer& client, const TRect& area);
