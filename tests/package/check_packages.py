@@ -16,14 +16,9 @@ import sys
 import tempfile
 import zipfile
 
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
+# The end-to-end kit's checks and its test runner.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
+from xsession import check, run_tests  # noqa: E402
 
 
 def project_version(source):
@@ -129,16 +124,8 @@ def main():
         return 2
     source, deb, zip_path = (os.path.abspath(a) for a in sys.argv[1:])
     version = project_version(source)
-    failed = 0
-    for name, test in (("the Debian package", lambda: check_deb(source, deb, version)),
-                       ("the Windows zip", lambda: check_zip(source, zip_path, version))):
-        try:
-            test()
-            print(f"ok: {name}")
-        except Failure as failure:
-            failed += 1
-            print(f"FAILED: {name}: {failure}")
-    return 1 if failed else 0
+    return run_tests([("the Debian package", lambda: check_deb(source, deb, version)),
+                      ("the Windows zip", lambda: check_zip(source, zip_path, version))])
 
 
 if __name__ == "__main__":
