@@ -98,7 +98,9 @@ def test_wayland_maximise(binary):
             weston.click_title_button(view, MAXIMISE_FROM_RIGHT)
 
             def placed():
-                return next(v for v in weston.toplevels() if v.title == MAIN).surface
+                shown = next((v for v in weston.toplevels() if v.title == MAIN), None)
+                check(shown is not None, "after a click on maximise Weston shows the window no more")
+                return shown.surface
 
             # Qt 6.4 keeps the size; Qt 6.8 maximises the window, and the program puts it back.
             poll(lambda: placed() != view.surface, 3, interval=0.1)

@@ -110,8 +110,10 @@ void ClientWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // A compositor may configure a fixed-size window with another size, which Qt's Wayland plugin
   // applies as it comes: sway 1.12 sends the size the window had before it was laid out again
-  // for its scale, and Qt 6.11 applies that after the new size.
-  if (fixedSize_ && size() != minimumSize())
+  // for its scale, and Qt 6.11 applies that after the new size. A maximised window's size is the
+  // compositor's until it has taken the window out of that state again (changeEvent): a buffer
+  // of another size before then is a protocol error, for which Weston ends the connection.
+  if (fixedSize_ && !(windowState() & kLarger) && size() != minimumSize())
     QMetaObject::invokeMethod(this, [this] { KeepFixedSize(); }, Qt::QueuedConnection);
 }
 
