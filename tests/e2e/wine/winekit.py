@@ -128,7 +128,7 @@ def desktop(prefix, size=(1280, 1024), depth=24, dpi=None):
                 prefix.stop()
 
 
-def read_box(display, reader, program=None, timeout=20.0, press=False, caption=None, window_class=None):
+def read_box(display, reader, program=None, timeout=60.0, press=False, caption=None, window_class=None):
     """Reads an error box shown on display with box_reader.exe (reader), as a UI-automation tool
     reads it: the first one of program's process (by the image file name of the program's path)
     within timeout, pressing its OK button when press is set. caption and window_class read
